@@ -1,0 +1,58 @@
+// The field stream shared by both description readers. A description is
+// read not line by line but as fields: a field ends at a comma or a line end
+// (CR LF, a lone LF or a lone CR); blanks before a field are skipped. A
+// number ends at the first blank, and blanks then a comma still belong to
+// its field, so numbers may also be separated by blanks alone.
+#ifndef COMPILER_CAMPI_H_
+#define COMPILER_CAMPI_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scenario {
+
+class lettore_campi {
+ public:
+  // The whole file's bytes; the reader keeps a view, so they must outlive it.
+  explicit lettore_campi(std::string_view testo) : testo_(testo) {}
+
+  // The end-of-file test: true straight after the last field has been read.
+  bool fine() const { return pos_ >= testo_.size(); }
+
+  // A text field: from its first non-blank byte to the next comma or line
+  // end, inner and trailing blanks kept.
+  std::string testo();
+
+  // Numeric fields. An optional minus and decimal digits; an empty field, or
+  // one that does not begin with a number, reads 0. A value that does not fit
+  // the width asked for (a byte is 0 to 255) is a run-time failure.
+  int32_t numero32();
+  int16_t numero16();
+  uint8_t numero8();
+
+  // Line (from 1) on which the last field read began.
+  int riga() const { return riga_campo_; }
+
+ private:
+  int64_t numero();
+  void salta_spazi();
+  void inizia_campo();
+  // Consumes a comma or a line end at the cursor, if one is there.
+  void chiudi_campo();
+  bool a_fine_riga() const;
+
+  std::string_view testo_;
+  std::size_t pos_ = 0;
+  int riga_ = 1;
+  int riga_campo_ = 0;
+};
+
+// Substring tests of the keyword fields: respecting letter case, and
+// ignoring it for the letters A to Z.
+bool contiene(std::string_view campo, std::string_view parola);
+bool contiene_nc(std::string_view campo, std::string_view parola);
+
+}  // namespace scenario
+
+#endif  // COMPILER_CAMPI_H_
