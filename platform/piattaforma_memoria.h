@@ -6,6 +6,8 @@
 #define PLATFORM_PIATTAFORMA_MEMORIA_H_
 
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,9 @@ class con_registro : public base {
   void mostra_informazione(const std::string& testo) override { informazioni.push_back(testo); }
   void rapporto_errore(const errore_sistema& e) override { rapporti.push_back(e.what()); }
   [[noreturn]] void termina(int stato) override { throw terminazione{stato}; }
+  void annota(const std::string& riga) override { annotazioni.push_back(riga); }
 
+  std::vector<std::string> annotazioni;
   std::vector<std::string> messaggi;
   std::vector<std::string> informazioni;
   std::vector<std::string> rapporti;
@@ -49,7 +53,18 @@ class piattaforma_memoria : public con_registro<piattaforma> {
   using piattaforma::leggi;
   std::string leggi(const std::string& nome, std::size_t massimo) override;
   // Folders are not kept: only a file standing where a folder belongs fails.
-  void crea_cartella(const std::string& nome) override;
+  std::vector<std::string> crea_cartella(const std::string& nome) override;
+  void elimina_cartella(const std::string&) override {}
+  // A copy, which leaves `nome` in place as a hard link does; with
+  // `sposta_da_parte` a move, as on a system without hard links.
+  void metti_da_parte(const std::string& nome, const std::string& copia) override;
+  // The names in `aperti` stand for files that another program holds open.
+  void verifica_sostituibile(const std::string& nome) override;
+  std::vector<std::string> elenca(const std::string& cartella) override;
+  // Each name is a file of its own.
+  std::optional<identita_file> identita(const std::string& nome, bool segui) override;
+  // A folder held already is refused at once.
+  std::unique_ptr<blocco_cartella> blocca(const std::string& cartella, int attesa_ms) override;
   std::string in_ansi(std::string_view testo) override;
   std::string minuscole(std::string_view ansi) override;
 
@@ -57,10 +72,13 @@ class piattaforma_memoria : public con_registro<piattaforma> {
   std::string percorso(const std::string& nome) const { return cartella_ + "/" + nome; }
 
   std::map<std::string, std::string> file;  // by full name
+  std::set<std::string> aperti;             // full names that cannot be replaced
+  bool sposta_da_parte = false;
 
  private:
   std::string cartella_;
   unsigned long temporanei_ = 0;
+  std::shared_ptr<std::set<std::string>> bloccate_ = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace scenario
