@@ -1,0 +1,240 @@
+// The mountain spans rebuilt from the cells' kinds and markers. The spans
+// of the first draft follow the runs of cells of one kind; where spans were
+// written over one another that draft misses, and a second one in layers
+// takes its place: spans with markers that make every marker, then spans
+// without, one a run, that give every cell its kind. Each draft is run
+// through the compiler's rule here, and the first that gives the cells back
+// is written.
+#include "decompiler/ricostruzione.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace scenario::decompilazione {
+namespace {
+
+// The kinds and markers that spans give, by the compiler's rule: a span
+// whose start lies 150 m or less after the end of the one before takes
+// kind 3; a marked one (kind above 10) puts a marker on every fourth cell
+// from its start that is still empty. Every cell is empty when the spans
+// come, as in the descriptions written here, where the line's objects
+// follow them.
+struct effetto_montagne {
+  std::vector<uint8_t> tipo;
+  std::vector<bool> segno;
+};
+
+effetto_montagne simula(const std::vector<montagna_r>& montagne, int64_t u) {
+  effetto_montagne e{std::vector<uint8_t>(static_cast<std::size_t>(u + 1), 0),
+                     std::vector<bool>(static_cast<std::size_t>(u + 1), false)};
+  bool prima = true;
+  int64_t fine_prec = 0;
+  for (const montagna_r& m : montagne) {
+    int64_t tipo = m.tipo;
+    const bool marcata = tipo > 10;
+    if (marcata) tipo -= 10;
+    if (!prima && m.inizio - fine_prec <= 150) tipo = 3;
+    prima = false;
+    fine_prec = m.fine;
+    const int64_t da = tondo(m.inizio / 50.0);
+    const int64_t a = std::min(tondo(m.fine / 50.0 - 1), u);
+    int64_t conta = 0;
+    for (int64_t i = da; i <= a; ++i) {
+      ++conta;
+      if (i < 0) continue;
+      e.tipo[static_cast<std::size_t>(i)] = basso8(tipo);
+      if (marcata && conta % 4 == 0) e.segno[static_cast<std::size_t>(i)] = true;
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+bool ricostruzione::montagne_rese(const std::vector<montagna_r>& montagne) const {
+  if (montagne.size() > 80) return false;
+  const effetto_montagne e = simula(montagne, u_);
+  for (int64_t i = 0; i <= u_; ++i) {
+    const cella& x = c(i);
+    const auto k = static_cast<std::size_t>(i);
+    if (e.tipo[k] != x.montagna) return false;
+    // A cell that holds an object shows no marker, whether the object came
+    // before the span or over its marker.
+    if ((x.tipo == cella_libera || x.tipo == cella_montagna) && e.segno[k] != (x.tipo == cella_montagna)) return false;
+  }
+  return true;
+}
+
+std::vector<montagna_r> ricostruzione::montagne_a_strati() const {
+  std::vector<montagna_r> r;
+  auto segno_o_oggetto = [&](int64_t i) { return c(i).tipo == cella_montagna || (c(i).tipo != cella_libera); };
+  // The markers in chains four cells apart, a chain going on over cells
+  // that hold an object: one marked span each, from three cells before its
+  // first marker to its last.
+  std::vector<bool> preso(static_cast<std::size_t>(u_ + 1), false);
+  std::vector<std::pair<int64_t, int64_t>> coperte;  // cells the marked spans cover
+  for (int64_t i = 3; i <= u_; ++i) {
+    if (c(i).tipo != cella_montagna || preso[static_cast<std::size_t>(i)]) continue;
+    int64_t ultimo = i;
+    for (int64_t k = i + 4; k <= u_ && segno_o_oggetto(k); k += 4) {
+      if (c(k).tipo == cella_montagna) ultimo = k;
+    }
+    for (int64_t k = i; k <= ultimo; k += 4) preso[static_cast<std::size_t>(k)] = true;
+    r.push_back({50 * (i - 3), 50 * (ultimo + 1), 11});
+    coperte.emplace_back(i - 3, ultimo);
+  }
+  // Then every run of one kind, and every run of kind 0 that a marked span
+  // covered, unmarked; a span that would take kind 3 from the one before
+  // and is of another kind follows a span of no cells.
+  std::vector<bool> da_rendere(static_cast<std::size_t>(u_ + 1), false);
+  for (const auto& [a, b] : coperte) {
+    for (int64_t i = a; i <= b; ++i) da_rendere[static_cast<std::size_t>(i)] = true;
+  }
+  int64_t fine_prec = r.empty() ? 0 : r.back().fine;
+  bool prima = r.empty();
+  for (int64_t a = 0; a <= u_; ++a) {
+    const int t = c(a).montagna;
+    if (t == 0 && !da_rendere[static_cast<std::size_t>(a)]) continue;
+    int64_t b = a;
+    while (b + 1 <= u_ && c(b + 1).montagna == t && (t != 0 || da_rendere[static_cast<std::size_t>(b + 1)])) ++b;
+    const int64_t inizio = 50 * a, fine = 50 * (b + 1);
+    if (!prima && inizio - fine_prec <= 150 && t != 3) r.push_back({inizio, -200, 0});
+    r.push_back({inizio, fine, t <= 10 ? t : t - 256});
+    prima = false;
+    fine_prec = fine;
+    a = b;
+  }
+  return r;
+}
+
+void ricostruzione::montagne(righe& r) {
+  std::vector<montagna_r> m = montagne_a_tratti();
+  if (!montagne_rese(m)) {
+    std::vector<montagna_r> strati = montagne_a_strati();
+    if (montagne_rese(strati)) {
+      m = std::move(strati);
+      note.push_back("montagne scritte a strati: prima le montagne con i segni, poi una senza segni per ogni tratto "
+                     "di un tipo");
+    }
+  }
+  for (std::size_t k = 0; k < m.size(); ++k) {
+    if (m[k].fine == -200 && k + 1 < m.size()) {
+      note.push_back("montagna a " + n(m[k + 1].inizio) + " m: preceduta da una montagna senza celle (fine -200), "
+                     "perché accanto alla precedente prenderebbe il tipo 3");
+    }
+    r.record("montagna", {n(m[k].inizio), n(m[k].fine), n(m[k].tipo)});
+  }
+}
+
+// The first draft: the spans from the runs of cells of one kind. A span with
+// markers puts one on every fourth cell from its start that was still
+// empty; so a run whose markers do not fall from its own start is a span
+// without markers followed by one with them, starting where the markers'
+// step says.
+std::vector<montagna_r> ricostruzione::montagne_a_tratti() {
+  std::vector<montagna_r> r;
+  struct tratto {
+    int64_t a, b;
+    int t;
+    bool marcata;
+    int64_t ultimo_segno;  // the last marker cell of a span with markers
+  };
+  std::vector<tratto> tratti;
+  auto aggiungi = [&](int64_t a, int64_t b, int t, bool marcata, int64_t ultimo = 0) {
+    tratti.push_back({a, b, t, marcata, ultimo});
+  };
+  for (int64_t a = 0; a <= u_; ++a) {
+    const int t = c(a).montagna;
+    if (t == 0) continue;
+    int64_t b = a;
+    while (b + 1 <= u_ && c(b + 1).montagna == t) ++b;
+    int64_t da = a;
+    while (da <= b) {
+      int64_t k = da;
+      bool condivisa = false;  // the span's first cell is the last marker of the one before
+      if (da == a && c(da).tipo == cella_montagna && !tratti.empty() && tratti.back().marcata &&
+          tratti.back().b == da - 1 && tratti.back().t != t && da - tratti.back().ultimo_segno == 4) {
+        // The marker on the run's first cell is the last of the span
+        // before, whose kind this run's span wrote over it: the two spans
+        // share the cell.
+        tratti.back().b = da;
+        tratti.back().ultimo_segno = da;
+        condivisa = true;
+        ++k;
+      } else if (da == a && c(da).tipo == cella_montagna && !tratti.empty() && !tratti.back().marcata &&
+                 tratti.back().b == da - 1 && (da - tratti.back().a) % 4 == 3) {
+        // The same where the span before shows no marker of its own: every
+        // step cell it has before this one holds an object.
+        bool senza_passi_liberi = true;
+        for (int64_t x = tratti.back().a + 3; x < da; x += 4) {
+          if (c(x).tipo == cella_libera) senza_passi_liberi = false;
+        }
+        if (senza_passi_liberi) {
+          tratti.back().marcata = true;
+          tratti.back().b = da;
+          tratti.back().ultimo_segno = da;
+          condivisa = true;
+          ++k;
+        }
+      }
+      while (k <= b && c(k).tipo != cella_montagna) ++k;
+      if (!condivisa && k <= b && k - 3 < da && !tratti.empty() && tratti.back().marcata &&
+          tratti.back().b == da - 1) {
+        if (tratti.back().ultimo_segno < k - 3) {
+          // The span before ends sooner, so that this marker's span starts
+          // on its step.
+          tratti.back().b = k - 4;
+          da = k - 3;
+        } else if (tratti.back().ultimo_segno == k - 3) {
+          // Two spans share a cell: the one before ends on its marker, and
+          // this one starts there, its first step three cells on.
+          tratti.back().b = k - 3;
+          da = k - 3;
+          condivisa = true;
+        }
+      }
+      if (k > b || k - 3 < da) {
+        // No marker, or one that no span starting in this run can place.
+        aggiungi(da, b, t, false);
+        break;
+      }
+      // The earliest start on the markers' step whose marker cells before
+      // k all hold an object (which replaced the marker).
+      int64_t inizio = k - 3;
+      while (inizio - 4 >= da && c(inizio - 1).tipo != cella_libera) inizio -= 4;
+      if (inizio > da) aggiungi(da, inizio - 1, t, false);
+      int64_t fine = b, ultimo = k;
+      for (int64_t x = condivisa && inizio == da ? inizio + 1 : inizio; x <= b; ++x) {
+        const bool passo = (x - inizio) % 4 == 3;
+        if ((passo && c(x).tipo == cella_libera) || (!passo && c(x).tipo == cella_montagna)) {
+          fine = x - 1;
+          break;
+        }
+        // Only a marker still there shows for sure that the span reaches
+        // its cell: an object on a step cell may stand past the span's end.
+        if (passo && c(x).tipo == cella_montagna) ultimo = x;
+      }
+      aggiungi(inizio, fine, t, true, ultimo);
+      da = fine + 1;
+    }
+    a = b;
+  }
+  bool prima = true;
+  int64_t fine_prec = 0;
+  for (const tratto& x : tratti) {
+    const int64_t tipo = x.marcata ? x.t + 10 : (x.t <= 10 ? x.t : x.t - 256);
+    const int64_t inizio = 50 * x.a;
+    const int64_t fine = 50 * (x.b + 1);
+    // A span starting 150 m or less after the previous one's end becomes
+    // kind 3: a span of no cells in between, ending before the origin,
+    // keeps this one's own kind.
+    if (!prima && inizio - fine_prec <= 150 && x.t != 3) r.push_back({inizio, -200, 0});
+    r.push_back({inizio, fine, tipo});
+    prima = false;
+    fine_prec = fine;
+  }
+  return r;
+}
+
+
+}  // namespace scenario::decompilazione
