@@ -145,7 +145,7 @@ std::vector<int32_t> avvisi_noti() {
   return r;
 }
 
-std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti& nomi) {
+std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti& nomi, bool solo_errori) {
   struct in_ordine {
     int ordine;
     diagnosi d;
@@ -170,6 +170,7 @@ std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti
     tutte.push_back({g.ordine, std::move(d)});
   }
   for (const avviso& a : m.avvisi) {
+    if (solo_errori && !avviso_grave(a.tipo)) continue;
     diagnosi d;
     d.errore = avviso_grave(a.tipo);
     d.avviso = true;

@@ -72,8 +72,9 @@ std::vector<std::string> righe_arresti(const modello& m, const nomi_sorgenti& no
 // The same as a JSON array.
 json json_arresti(const modello& m, const nomi_sorgenti& nomi);
 
-// Every fault and warning of the model, in the order recorded.
-std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti& nomi);
+// Every fault and warning of the model, in the order recorded; with
+// `solo_errori`, only the faults and the warnings of a grave kind.
+std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti& nomi, bool solo_errori = false);
 
 // "TRENO.txt:17: errore: codice 16 a 6000 m: ..."; a diagnosis without a
 // file is shown under the program's name.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "compiler/lettori.h"
 #include "compiler/modello.h"
 #include "platform/piattaforma.h"
 
@@ -29,6 +30,21 @@ struct rapporto_finale {
 // Reads the line description, then the train description, deleting each once
 // read. Every run-time failure inside ends here as code 25.
 void memorizza_dati(piattaforma& p, modello& m);
+
+// memorizza_percorso in its steps, for a search that compiles one line with
+// many trains and needs only the track: memorizza_percorso is
+//   prepara_memorizzazione(m, j);
+//   memorizza_dati(p, m)  (that is, c; if (memorizza_linea(p, m, c))
+//                          memorizza_treno(p, m, c); fine_memorizzazione(m));
+//   completa_per_scrivere(p, m), and the files written when it gives no
+//   report.
+// A model copied after memorizza_linea reads each train as the whole
+// compile would.
+void prepara_memorizzazione(modello& m, int32_t j);
+bool memorizza_linea(piattaforma& p, modello& m, consegna_linea& c);  // true: the train follows
+void memorizza_treno(piattaforma& p, modello& m, const consegna_linea& c);
+void fine_memorizzazione(modello& m);
+[[nodiscard]] std::optional<rapporto_finale> completa_per_scrivere(piattaforma& p, modello& m);
 
 }  // namespace scenario
 

@@ -24,27 +24,44 @@ void uscita_per_errore(piattaforma& p, modello& m, std::string motivo) {
   registra_fallimento(m, std::move(motivo));
 }
 
-}  // namespace
-
-void memorizza_dati(piattaforma& p, modello& m) {
-  bool fallito = false;
+template <class Lettura>
+bool con_uscita_per_errore(piattaforma& p, modello& m, Lettura leggi) {
   std::string motivo;
   try {
-    consegna_linea c;
-    if (leggi_linea(p, m, c)) leggi_treno(p, m, c);
+    return leggi();
   } catch (const errore_esecuzione& e) {
-    fallito = true;
     motivo = e.what();
   } catch (const errore_sistema& e) {
-    fallito = true;
     motivo = e.what();
   } catch (const std::bad_alloc&) {
-    fallito = true;
     motivo = "memoria esaurita";
   }
-  if (fallito) uscita_per_errore(p, m, std::move(motivo));
+  uscita_per_errore(p, m, std::move(motivo));
+  return false;
+}
+
+}  // namespace
+
+bool memorizza_linea(piattaforma& p, modello& m, consegna_linea& c) {
+  return con_uscita_per_errore(p, m, [&] { return leggi_linea(p, m, c); });
+}
+
+void memorizza_treno(piattaforma& p, modello& m, const consegna_linea& c) {
+  con_uscita_per_errore(p, m, [&] {
+    leggi_treno(p, m, c);
+    return true;
+  });
+}
+
+void fine_memorizzazione(modello& m) {
   m.sorgente_file = 0;
   m.sorgente_riga = 0;
+}
+
+void memorizza_dati(piattaforma& p, modello& m) {
+  consegna_linea c;
+  if (memorizza_linea(p, m, c)) memorizza_treno(p, m, c);
+  fine_memorizzazione(m);
 }
 
 }  // namespace scenario

@@ -10,12 +10,13 @@
 
 namespace scenario {
 
-std::optional<rapporto_finale> memorizza_percorso(piattaforma& p, modello& m, int32_t j) {
+void prepara_memorizzazione(modello& m, int32_t j) {
   m.calcola_tracciato = j;
   m.codice_errore = 0;
   pulisci_voci(m);
-  memorizza_dati(p, m);
+}
 
+std::optional<rapporto_finale> completa_per_scrivere(piattaforma& p, modello& m) {
   // The line reader stopped before the track table existed: there is nothing
   // to complete, check or write, and the run must not look successful.
   if (m.celle.size() < 2) return rapporto_finale{std::to_string(m.codice_errore)};
@@ -32,7 +33,13 @@ std::optional<rapporto_finale> memorizza_percorso(piattaforma& p, modello& m, in
   if (linea.orario != 0 || c1.dato2 != 0) return rapporto_finale{"1251"};
   linea.orario = codice_gara_st(p, m);
   c1.dato2 = codice_gara_og(p, m);
+  return std::nullopt;
+}
 
+std::optional<rapporto_finale> memorizza_percorso(piattaforma& p, modello& m, int32_t j) {
+  prepara_memorizzazione(m, j);
+  memorizza_dati(p, m);
+  if (std::optional<rapporto_finale> r = completa_per_scrivere(p, m)) return r;
   scrivi_file_compilati(p, m);
   return std::nullopt;
 }

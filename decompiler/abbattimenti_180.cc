@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace scenario::decompilazione {
@@ -17,8 +18,23 @@ bool marcatore_180(const cella& c) { return c.tipo == cella_abbattimento && c.da
 // markers after it; each candidate set is judged by compiling it.
 class scelta_abbattimenti {
  public:
-  scelta_abbattimenti(const scenario_binario& s, const std::string& linea, const ricompilatore& prova)
-      : s_(s), linea_(linea), prova_(prova), u_(static_cast<int64_t>(s.celle.size()) - 1) {}
+  scelta_abbattimenti(const scenario_binario& s, const std::string& linea,
+                      const std::function<std::string(const std::set<int64_t>&)>& treno, const ricompilatore& prova)
+      : s_(s), treno_(treno), u_(static_cast<int64_t>(s.celle.size()) - 1) {
+    if (prova.su_linea) {
+      prova_ = prova.su_linea(linea);
+    } else {
+      prova_ = [&prova, &linea](const std::string& t) -> std::optional<std::vector<cella>> {
+        const ricompilato fatto = prova(linea, t, nullptr);
+        if (!fatto.scritto) return std::nullopt;
+        try {
+          return decodifica_celle(fatto.file.celle);
+        } catch (const errore_decodifica&) {
+          return std::nullopt;
+        }
+      };
+    }
+  }
 
   std::set<int64_t> scegli(const std::vector<int64_t>& celle_180, const std::vector<cella>* gia_senza) {
     // A first draft without them: every 180 marker that it lacks needs its
@@ -83,16 +99,7 @@ class scelta_abbattimenti {
   // The reader refuses a point this near the track's end, and stops there.
   bool ammessa(int64_t i) const { return i + 2 <= u_; }
 
-  std::optional<std::vector<cella>> compila(const std::set<int64_t>& scelte) const {
-    ricostruzione bozza(s_);
-    const ricompilato fatto = prova_(linea_, bozza.treno(scelte), nullptr);
-    if (!fatto.scritto) return std::nullopt;
-    try {
-      return decodifica_celle(fatto.file.celle);
-    } catch (const errore_decodifica&) {
-      return std::nullopt;
-    }
-  }
+  std::optional<std::vector<cella>> compila(const std::set<int64_t>& scelte) const { return prova_(treno_(scelte)); }
 
   giudizio giudica(const std::set<int64_t>& scelte) const { return giudica(compila(scelte)); }
 
@@ -153,8 +160,8 @@ class scelta_abbattimenti {
   }
 
   const scenario_binario& s_;
-  const std::string& linea_;
-  const ricompilatore& prova_;
+  const std::function<std::string(const std::set<int64_t>&)>& treno_;
+  prova_treno prova_;
   const int64_t u_;
 };
 
@@ -162,9 +169,10 @@ class scelta_abbattimenti {
 }  // namespace
 
 std::set<int64_t> scegli_abbattimenti_180(const scenario_binario& s, const std::string& linea,
+                                          const std::function<std::string(const std::set<int64_t>&)>& treno,
                                           const ricompilatore& prova, const std::vector<int64_t>& celle_180,
                                           const std::vector<cella>* senza) {
-  return scelta_abbattimenti(s, linea, prova).scegli(celle_180, senza);
+  return scelta_abbattimenti(s, linea, treno, prova).scegli(celle_180, senza);
 }
 
 }  // namespace scenario::decompilazione

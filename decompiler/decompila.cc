@@ -2,6 +2,7 @@
 // the 180 records when a compile is at hand, and the whole proof on bytes.
 #include "decompiler/decompila.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -14,12 +15,16 @@ descrizioni decompila(const scenario_binario& s, const ricompilatore& prova) {
   decompilazione::ricostruzione r(s);
   descrizioni d;
   d.linea = r.linea();
+  const decompilazione::ricostruzione::treno_in_parti parti = r.treno_intorno();
+  const std::function<std::string(const std::set<int64_t>&)> treno = [&](const std::set<int64_t>& a) {
+    return parti.prima + r.abbattimenti(a) + parti.dopo;
+  };
   std::set<int64_t> abbattimenti_180;
   const std::vector<int64_t> celle_180 = r.celle_180();
   if (prova && !celle_180.empty()) {
-    abbattimenti_180 = decompilazione::scegli_abbattimenti_180(s, d.linea, prova, celle_180);
+    abbattimenti_180 = decompilazione::scegli_abbattimenti_180(s, d.linea, treno, prova, celle_180);
   }
-  d.treno = r.treno(abbattimenti_180);
+  d.treno = treno(abbattimenti_180);
   d.note = std::move(r.note);
   return d;
 }
@@ -37,7 +42,11 @@ esito_decompilazione decompila_e_verifica(const file_scenario_binari& f, const r
   // proof; the search runs only when it differs, from its track.
   decompilazione::ricostruzione bozza(s);
   e.testi.linea = bozza.linea();
-  e.testi.treno = bozza.treno({});
+  const decompilazione::ricostruzione::treno_in_parti parti = bozza.treno_intorno();
+  const std::function<std::string(const std::set<int64_t>&)> treno = [&](const std::set<int64_t>& a) {
+    return parti.prima + bozza.abbattimenti(a) + parti.dopo;
+  };
+  e.testi.treno = treno({});
   e.testi.note = bozza.note;
   ricompilato r = compila(e.testi.linea, e.testi.treno, piano);
   const std::vector<int64_t> celle_180 = bozza.celle_180();
@@ -48,9 +57,9 @@ esito_decompilazione decompila_e_verifica(const file_scenario_binari& f, const r
     } catch (const errore_decodifica&) {
     }
     const std::set<int64_t> scelte =
-        decompilazione::scegli_abbattimenti_180(s, e.testi.linea, compila, celle_180, senza ? &*senza : nullptr);
+        decompilazione::scegli_abbattimenti_180(s, e.testi.linea, treno, compila, celle_180, senza ? &*senza : nullptr);
     if (!scelte.empty()) {
-      e.testi.treno = decompilazione::ricostruzione(s).treno(scelte);
+      e.testi.treno = treno(scelte);
       r = compila(e.testi.linea, e.testi.treno, piano);
     }
   }

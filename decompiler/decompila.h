@@ -91,8 +91,22 @@ struct ricompilato {
   std::vector<differenza> differenze_geometria;
   std::string geometria_illeggibile;
 };
-using ricompilatore =
-    std::function<ricompilato(const std::string& linea, const std::string& treno, const piano_in_file* piano)>;
+// A trial for the search of the 180 records: the track that the compile of
+// a fixed line with `treno` writes, without the geometry; nullopt where it
+// writes no file.
+using prova_treno = std::function<std::optional<std::vector<cella>>(const std::string& treno)>;
+
+struct ricompilatore {
+  std::function<ricompilato(const std::string& linea, const std::string& treno, const piano_in_file* piano)> compila;
+  // The trials on one line, which reads it once for all of them. Empty: each
+  // trial is a whole `compila`.
+  std::function<prova_treno(const std::string& linea)> su_linea;
+
+  explicit operator bool() const { return static_cast<bool>(compila); }
+  ricompilato operator()(const std::string& linea, const std::string& treno, const piano_in_file* piano) const {
+    return compila(linea, treno, piano);
+  }
+};
 
 // The compiler run in memory for the scenario identity held by the item
 // file (entries 85 and 86); `nomi` names the descriptions in its faults.

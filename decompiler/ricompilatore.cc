@@ -12,6 +12,7 @@
 #include "common/nomi.h"
 #include "compiler/compila_testi.h"
 #include "compiler/formato_geometria.h"
+#include "compiler/treni_su_linea.h"
 #include "compiler/voci.h"
 #include "decompiler/confronto.h"
 #include "platform/cp1252.h"
@@ -61,7 +62,12 @@ class piattaforma_confronto : public piattaforma_memoria {
 
 ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci, const nomi_sorgenti& nomi) {
   const identita id{cp1252_in_utf8(voci[voce_linea].nome), cp1252_in_utf8(voci[voce_treno].nome)};
-  return [id, nomi](const std::string& linea, const std::string& treno, const piano_in_file* piano) {
+  ricompilatore c;
+  c.su_linea = [id](const std::string& linea) -> prova_treno {
+    auto treni = std::make_shared<const treni_su_linea>(id, linea);
+    return [treni](const std::string& treno) { return treni->celle(treno); };
+  };
+  c.compila = [id, nomi](const std::string& linea, const std::string& treno, const piano_in_file* piano) {
     ricompilato r;
     std::optional<confronto_geometria> confronto;
     if (piano) confronto.emplace(*piano);
@@ -71,9 +77,7 @@ ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci
                                    *confronto);
     piattaforma_memoria& memoria = confrontati ? *confrontati : tenuti;
     const esito_compilazione e = compila_testi(memoria, id, linea, treno, piano != nullptr);
-    for (const diagnosi& d : diagnosi_del_modello(e.m, nomi)) {
-      if (d.errore) r.guasti.push_back(d);
-    }
+    r.guasti = diagnosi_del_modello(e.m, nomi, true);
     if (e.stato == kStatoRapporto) {
       r.perche = "la compilazione è finita nel rapporto d'errore \"" + e.rapporto + "\": " +
                  significato_rapporto(e.codice_rapporto);
@@ -113,6 +117,7 @@ ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci
     r.geometria_identica = r.differenze_geometria.empty();
     return r;
   };
+  return c;
 }
 
 }  // namespace scenario

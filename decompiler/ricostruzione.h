@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -104,6 +105,15 @@ class ricostruzione {
 
   std::string linea();
   std::string treno(const std::set<int64_t>& abbattimenti_180);
+  // The train description as treno() writes it, in three parts, of which
+  // only the middle one, the abbattimento records, changes with the 180
+  // records chosen: a search for them builds the rest once.
+  struct treno_in_parti {
+    std::string prima;  // to the abbattimento section's heading
+    std::string dopo;   // from the next section on
+  };
+  treno_in_parti treno_intorno();
+  std::string abbattimenti(const std::set<int64_t>& abbattimenti_180) const;
   // The abbattimento cells that hold 180, the completion marker's value:
   // the track completion makes most of them again.
   std::vector<int64_t> celle_180() const;
@@ -152,9 +162,11 @@ class ricostruzione {
 
 
 // The abbattimento records of value 180 that the train description needs,
-// judged by compiling candidates with `prova`; `senza`, when given, is the
-// track of the train with none of them, compiled already.
+// judged by compiling `linea` with candidates `treno(records)` through
+// `prova`; `senza`, when given, is the track of the train with none of them,
+// compiled already.
 std::set<int64_t> scegli_abbattimenti_180(const scenario_binario& s, const std::string& linea,
+                                          const std::function<std::string(const std::set<int64_t>&)>& treno,
                                           const ricompilatore& prova, const std::vector<int64_t>& celle_180,
                                           const std::vector<cella>* senza = nullptr);
 

@@ -103,7 +103,7 @@ std::string ricostruzione::record_segnale(const segnale_r& g) {
   return r;
 }
 
-std::string ricostruzione::treno(const std::set<int64_t>& abbattimenti_180) {
+ricostruzione::treno_in_parti ricostruzione::treno_intorno() {
   righe r;
   r("[generale]");
   r.record("numero vetture", {n(v(84).posizione)});
@@ -140,6 +140,21 @@ std::string ricostruzione::treno(const std::set<int64_t>& abbattimenti_180) {
     r.record("rallentamento", {n(x.x), n(x.v), n(x.l), n(x.f_tt), n(x.f_ta), n(x.d_v)});
   }
   r("[abbattimenti]");
+  treno_in_parti t;
+  t.prima = std::move(r).testo();
+  r = righe();
+  r("[segnali]");
+  for (std::size_t k = dopo_ultima_stazione; k < ordine.size(); ++k) {
+    r(record_segnale(segn[static_cast<std::size_t>(ordine[k])]));
+  }
+  r("[codici]");
+  r("[fine]");
+  t.dopo = std::move(r).testo();
+  return t;
+}
+
+std::string ricostruzione::abbattimenti(const std::set<int64_t>& abbattimenti_180) const {
+  righe r;
   for (int64_t i = 0; i <= u_; ++i) {
     const cella& x = c(i);
     if (x.tipo == cella_abbattimento_zero) {
@@ -150,13 +165,12 @@ std::string ricostruzione::treno(const std::set<int64_t>& abbattimenti_180) {
       r.record("abbattimento", {n(50 * i), n(x.dato1 >= 1 ? x.dato1 : x.dato1 + 65536)});
     }
   }
-  r("[segnali]");
-  for (std::size_t k = dopo_ultima_stazione; k < ordine.size(); ++k) {
-    r(record_segnale(segn[static_cast<std::size_t>(ordine[k])]));
-  }
-  r("[codici]");
-  r("[fine]");
   return std::move(r).testo();
+}
+
+std::string ricostruzione::treno(const std::set<int64_t>& abbattimenti_180) {
+  const treno_in_parti t = treno_intorno();
+  return t.prima + abbattimenti(abbattimenti_180) + t.dopo;
 }
 
 }  // namespace scenario::decompilazione
