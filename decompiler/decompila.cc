@@ -17,7 +17,7 @@ descrizioni decompila(const scenario_binario& s, const ricompilatore& prova) {
   d.linea = r.linea();
   const decompilazione::ricostruzione::treno_in_parti parti = r.treno_intorno();
   const std::function<std::string(const std::set<int64_t>&)> treno = [&](const std::set<int64_t>& a) {
-    return parti.prima + r.abbattimenti(a) + parti.dopo;
+    return r.treno(parti, a);
   };
   std::set<int64_t> abbattimenti_180;
   const std::vector<int64_t> celle_180 = r.celle_180();
@@ -44,7 +44,7 @@ esito_decompilazione decompila_e_verifica(const file_scenario_binari& f, const r
   e.testi.linea = bozza.linea();
   const decompilazione::ricostruzione::treno_in_parti parti = bozza.treno_intorno();
   const std::function<std::string(const std::set<int64_t>&)> treno = [&](const std::set<int64_t>& a) {
-    return parti.prima + bozza.abbattimenti(a) + parti.dopo;
+    return bozza.treno(parti, a);
   };
   e.testi.treno = treno({});
   e.testi.note = bozza.note;

@@ -104,16 +104,17 @@ class ricostruzione {
   }
 
   std::string linea();
-  std::string treno(const std::set<int64_t>& abbattimenti_180);
-  // The train description as treno() writes it, in three parts, of which
-  // only the middle one, the abbattimento records, changes with the 180
-  // records chosen: a search for them builds the rest once.
+  // The train description in three parts, of which only the middle one,
+  // the abbattimento records, changes with the 180 records chosen: a search
+  // for them builds the rest once.
   struct treno_in_parti {
     std::string prima;  // to the abbattimento section's heading
     std::string dopo;   // from the next section on
   };
   treno_in_parti treno_intorno();
-  std::string abbattimenti(const std::set<int64_t>& abbattimenti_180) const;
+  std::string treno(const treno_in_parti& t, const std::set<int64_t>& abbattimenti_180) const {
+    return t.prima + abbattimenti(abbattimenti_180) + t.dopo;
+  }
   // The abbattimento cells that hold 180, the completion marker's value:
   // the track completion makes most of them again.
   std::vector<int64_t> celle_180() const;
@@ -145,6 +146,7 @@ class ricostruzione {
   // signals that reach those cells, one signal at a time, each kept when
   // fewer marks are missed.
   void affina_basi();
+  std::string abbattimenti(const std::set<int64_t>& abbattimenti_180) const;
   std::vector<rallentamento_r> rallentamenti();
   std::string record_stazione(int i);
   std::string record_segnale(const segnale_r& g);

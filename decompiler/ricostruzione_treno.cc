@@ -168,9 +168,4 @@ std::string ricostruzione::abbattimenti(const std::set<int64_t>& abbattimenti_18
   return std::move(r).testo();
 }
 
-std::string ricostruzione::treno(const std::set<int64_t>& abbattimenti_180) {
-  const treno_in_parti t = treno_intorno();
-  return t.prima + abbattimenti(abbattimenti_180) + t.dopo;
-}
-
 }  // namespace scenario::decompilazione
