@@ -155,6 +155,35 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
     segnali_sotto_stazione_.insert(m);
     if (segni_sbagliati() >= senza) segnali_sotto_stazione_.erase(m);
   }
+}
+
+// A signal taken to be under a marker before the signals in sight had
+// their bases may be needless once they have them: the marks it was to
+// explain are theirs, and its own reach cells where the track shows none.
+// One without a time of its own goes when the marks come out nearer
+// without it.
+void ricostruzione::togli_segnali_superflui() {
+  bool tolto = false;
+  int64_t errori = segni_sbagliati();
+  for (auto it = segnali_sotto_stazione_.begin(); errori > 0 && it != segnali_sotto_stazione_.end();) {
+    const int64_t m = *it;
+    if (c(m).tempo_segnale != 0) {
+      ++it;
+      continue;
+    }
+    it = segnali_sotto_stazione_.erase(it);
+    if (const int64_t e = segni_sbagliati(); e < errori) {
+      errori = e;
+      tolto = true;
+    } else {
+      it = segnali_sotto_stazione_.insert(m).first;
+      ++it;
+    }
+  }
+  if (tolto) affina_basi();
+}
+
+void ricostruzione::cartelli_sotto_le_stazioni() {
   std::vector<int64_t> libere;
   for (int64_t i = 2; i <= u_; ++i) {
     const cella& x = c(i);

@@ -101,6 +101,8 @@ class ricostruzione {
     voci_e_cartelli();
     oggetti_sotto_le_stazioni();
     affina_basi();
+    togli_segnali_superflui();
+    cartelli_sotto_le_stazioni();
   }
 
   std::string linea();
@@ -125,7 +127,12 @@ class ricostruzione {
   const voce& v(int i) const { return s_.voci[static_cast<std::size_t>(i)]; }
 
   void voci_e_cartelli();
+  // Which station markers cover a signal, then, once the signals' values
+  // are chosen and the needless ones gone, which of the others cover a
+  // speed sign or a sign text.
   void oggetti_sotto_le_stazioni();
+  void togli_segnali_superflui();
+  void cartelli_sotto_le_stazioni();
   void montagne(righe& r);
   std::vector<montagna_r> montagne_a_tratti();
   std::vector<montagna_r> montagne_a_strati() const;

@@ -370,6 +370,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "segnale, 2050, 2, 8, 2, 2, 1, 1, 2, 1, 6, 50", "segnale, 2350, 34, 6, 4, 3, 2, 0, 1, 4, 4, 0",
                       "stazione, 1750, 8, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, BORGO",
                       "segnale, 2450, 1, 9, 5, 1, 2, 0, 0, 3, 6, 0"}},
+        // The marks 107 and 108 on cells 4 and 2 are the last two of the
+        // signal on cell 10, whose base 104 wraps; its nearer two are under
+        // those of the one under the marker on cell 14. Before that base was
+        // found, they seemed a signal's under the marker on cell 4, whose
+        // next mark would have fallen on the empty cell 0.
+        caso_piccolo{"segni lontani di un segnale che sembrano di uno sotto il segnaposto",
+                     {},
+                     {"stazione, 150, 8, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A",
+                      "segnale, 425, 3, 0, 0, 0, 0, 27, 0, 0, 0, 0", "segnale, 625, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0",
+                      "stazione, 650, 0, 100, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, B"}},
         // The two farthest marks beyond the marker (cell 110) agree on one
         // base by chance: the last of the signal on cell 112 and the first
         // of the one on cell 104. The marker covers the sign text.
