@@ -50,48 +50,42 @@ bool stesso_etichettato(const numero_etichettato& a, const numero_etichettato& b
   return true;
 }
 
-// Every field of a record as decodifica names and shows it, in file order:
-// the format's own list of fields.
-std::vector<std::pair<const char*, std::string>> testi_voce(const voce& v) {
-  std::vector<std::pair<const char*, std::string>> r;
-  campi_voce(v, [&r](const campo_record& k, const auto& x) {
+// A field of a record, by the format's own list of fields: its value, or
+// its text for the name.
+struct campo_letto {
+  const char* nome = nullptr;
+  std::size_t offset = 0;
+  int64_t valore = 0;
+  const std::string* testo = nullptr;
+};
+using campi_letti = std::array<campo_letto, 24>;
+
+std::size_t leggi_voce(const voce& v, campi_letti& r) {
+  std::size_t k = 0;
+  campi_voce(v, [&](const campo_record& c, const auto& x) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(x)>, std::string>) {
-      r.emplace_back(k.nome, "\"" + cp1252_in_utf8(x) + "\"");
+      r.at(k++) = {c.nome, c.offset, 0, &x};
     } else {
-      r.emplace_back(k.nome, n(x));
+      r.at(k++) = {c.nome, c.offset, x, nullptr};
     }
   });
-  return r;
+  return k;
 }
 
-std::vector<std::pair<const char*, std::string>> testi_cella(const cella& c) {
-  std::vector<std::pair<const char*, std::string>> r;
-  campi_cella(c, [&r](const campo_record& k, auto x) {
-    r.emplace_back(k.nome, k.offset == formato::cella::tipo ? nome_tipo(static_cast<uint8_t>(x)) : n(x));
-  });
-  return r;
+std::size_t leggi_cella(const cella& x, campi_letti& r) {
+  std::size_t k = 0;
+  campi_cella(x, [&](const campo_record& c, auto v) { r.at(k++) = {c.nome, c.offset, v, nullptr}; });
+  return k;
 }
 
-// Every field of the format equal, by the format's own list of fields.
-bool stessa_voce(const voce& a, const voce& b) {
-  if (a.nome != b.nome) return false;
-  std::array<int64_t, 32> va{}, vb{};
-  std::size_t na = 0, nb = 0;
-  campi_voce(a, [&va, &na](const campo_record&, const auto& x) {
-    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(x)>, std::string>) va.at(na++) = x;
-  });
-  campi_voce(b, [&vb, &nb](const campo_record&, const auto& x) {
-    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(x)>, std::string>) vb.at(nb++) = x;
-  });
-  return na == nb && va == vb;
+bool stesso_campo(const campo_letto& a, const campo_letto& b) {
+  return a.testo ? b.testo && *a.testo == *b.testo : !b.testo && a.valore == b.valore;
 }
 
-bool stessa_cella(const cella& a, const cella& b) {
-  std::array<int64_t, 32> va{}, vb{};
-  std::size_t na = 0, nb = 0;
-  campi_cella(a, [&va, &na](const campo_record&, auto x) { va.at(na++) = x; });
-  campi_cella(b, [&vb, &nb](const campo_record&, auto x) { vb.at(nb++) = x; });
-  return na == nb && va == vb;
+// A field as decodifica shows it.
+std::string testo_voce(const campo_letto& c) { return c.testo ? "\"" + cp1252_in_utf8(*c.testo) + "\"" : n(c.valore); }
+std::string testo_cella(const campo_letto& c) {
+  return c.offset == formato::cella::tipo ? nome_tipo(static_cast<uint8_t>(c.valore)) : n(c.valore);
 }
 
 }  // namespace
@@ -102,16 +96,15 @@ std::vector<differenza> confronta_scenari(const scenario_binario& a, const scena
                        std::string x, std::string y) {
     r.push_back({f, g, i, fino, std::move(campo), std::move(x), std::move(y)});
   };
-  // Records equal field by field show the same texts: only the others are
-  // written out and compared as shown.
+  // Fields show the same text exactly when they hold the same value: only
+  // the fields that differ are written out.
+  campi_letti ca, cb;
   for (int e = 0; e < kNumeroVoci; ++e) {
-    if (stessa_voce(a.voci[static_cast<std::size_t>(e)], b.voci[static_cast<std::size_t>(e)])) continue;
-    const auto ca = testi_voce(a.voci[static_cast<std::size_t>(e)]);
-    const auto cb = testi_voce(b.voci[static_cast<std::size_t>(e)]);
-    for (std::size_t k = 0; k < ca.size(); ++k) {
-      if (ca[k].second != cb[k].second) {
-        aggiungi(tipo_file::voci, differenza::genere::voce, e, e, ca[k].first, ca[k].second, cb[k].second);
-      }
+    const std::size_t na = leggi_voce(a.voci[static_cast<std::size_t>(e)], ca);
+    leggi_voce(b.voci[static_cast<std::size_t>(e)], cb);
+    for (std::size_t k = 0; k < na; ++k) {
+      if (stesso_campo(ca[k], cb[k])) continue;
+      aggiungi(tipo_file::voci, differenza::genere::voce, e, e, ca[k].nome, testo_voce(ca[k]), testo_voce(cb[k]));
     }
   }
   if (a.celle.size() != b.celle.size()) {
@@ -120,14 +113,12 @@ std::vector<differenza> confronta_scenari(const scenario_binario& a, const scena
   }
   const std::size_t celle = std::min(a.celle.size(), b.celle.size());
   for (std::size_t i = 0; i < celle; ++i) {
-    if (stessa_cella(a.celle[i], b.celle[i])) continue;
-    const auto ca = testi_cella(a.celle[i]);
-    const auto cb = testi_cella(b.celle[i]);
-    for (std::size_t k = 0; k < ca.size(); ++k) {
-      if (ca[k].second != cb[k].second) {
-        const auto ii = static_cast<int64_t>(i);
-        aggiungi(tipo_file::celle, differenza::genere::cella, ii, ii, ca[k].first, ca[k].second, cb[k].second);
-      }
+    const std::size_t na = leggi_cella(a.celle[i], ca);
+    leggi_cella(b.celle[i], cb);
+    for (std::size_t k = 0; k < na; ++k) {
+      if (stesso_campo(ca[k], cb[k])) continue;
+      const auto ii = static_cast<int64_t>(i);
+      aggiungi(tipo_file::celle, differenza::genere::cella, ii, ii, ca[k].nome, testo_cella(ca[k]), testo_cella(cb[k]));
     }
   }
   return r;

@@ -216,7 +216,7 @@ void ricostruzione::cartelli_sotto_le_stazioni() {
 }
 
 std::vector<uint8_t> ricostruzione::segni_resi() {
-  const std::vector<stazione_r> stazioni = stazioni_con_segni();
+  const std::vector<stazione_r>& stazioni = stazioni_con_segni();
   const std::vector<segnale_r> segn = segnali();
   const std::size_t note_prima = note.size();
   const std::vector<int> ordine = ordine_dei_segni(stazioni, segn);

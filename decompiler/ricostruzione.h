@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -138,8 +139,11 @@ class ricostruzione {
   std::vector<montagna_r> montagne_a_strati() const;
   // Whether the spans give every cell's kind and marker.
   bool montagne_rese(const std::vector<montagna_r>& montagne) const;
+  // The signals in sight and under markers, with the values chosen.
   std::vector<segnale_r> segnali();
-  std::vector<stazione_r> stazioni_con_segni();
+  // The same before affina_basi's choices, from the marks alone.
+  std::vector<segnale_r> segnali_dai_segni();
+  const std::vector<stazione_r>& stazioni_con_segni();
   // The order in which stations (negative: -entry) and signals (their
   // index) wrote their approach marks, the first writer first.
   std::vector<int> ordine_dei_segni(const std::vector<stazione_r>& stazioni, const std::vector<segnale_r>& segn);
@@ -167,6 +171,9 @@ class ricostruzione {
   std::set<int64_t> vmax_sotto_stazione_;    // station markers over a speed sign
   std::set<int64_t> segnali_sotto_stazione_;  // station markers over a signal
   std::map<int64_t, parti_segnale> parti_scelte_;  // signal cell -> its values, as affina_basi chose them
+  std::optional<std::vector<stazione_r>> stazioni_;
+  // segnali_dai_segni() for the covered signals it was found with.
+  std::optional<std::pair<std::set<int64_t>, std::vector<segnale_r>>> segnali_trovati_;
 };
 
 

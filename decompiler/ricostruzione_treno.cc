@@ -121,7 +121,7 @@ ricostruzione::treno_in_parti ricostruzione::treno_intorno() {
   r("[vel_limite]");
   for (const auto& [p, q] : profilo(velocita, 3)) r.record("velocita", {n(p), n(5 * q)});
 
-  const std::vector<stazione_r> stazioni = stazioni_con_segni();
+  const std::vector<stazione_r>& stazioni = stazioni_con_segni();
   const std::vector<segnale_r> segn = segnali();
   const std::vector<int> ordine = ordine_dei_segni(stazioni, segn);
   // The stations' section holds every station and the signals that must

@@ -40,8 +40,9 @@ parti_segnale parti_senza_base(int64_t dato4, bool sx_due) {
 
 }  // namespace
 
-std::vector<stazione_r> ricostruzione::stazioni_con_segni() {
-  std::vector<stazione_r> r;
+const std::vector<stazione_r>& ricostruzione::stazioni_con_segni() {
+  if (stazioni_) return *stazioni_;
+  std::vector<stazione_r>& r = stazioni_.emplace();
   for (int i = 1; i <= ultima_stazione_; ++i) {
     stazione_r s;
     s.i = i;
@@ -60,9 +61,27 @@ std::vector<stazione_r> ricostruzione::stazioni_con_segni() {
 }
 
 std::vector<segnale_r> ricostruzione::segnali() {
+  // The search for the marks' order tries one signal's values, or one
+  // covered signal, at a time: the rest is found again only when the
+  // covered ones change.
+  if (!segnali_trovati_ || segnali_trovati_->first != segnali_sotto_stazione_) {
+    segnali_trovati_.emplace(segnali_sotto_stazione_, segnali_dai_segni());
+  }
+  std::vector<segnale_r> r = segnali_trovati_->second;
+  for (segnale_r& g : r) {
+    if (auto it = parti_scelte_.find(g.w); it != parti_scelte_.end()) g.p = it->second;
+    // The time: what the cell holds; 1 to 100 would be raised to 101, so
+    // those values come from 257 to 356, whose low byte they are.
+    const int t = g.c.tempo_segnale;
+    g.tempo = g.p.sx == 2 ? (t >= 1 && t <= 100 ? t + 256 : t) : 0;
+  }
+  return r;
+}
+
+std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
   // How many writers of approach marks reach each cell: a cell that only
   // one signal reaches shows that signal's marks for sure.
-  const std::vector<stazione_r> stazioni = stazioni_con_segni();
+  const std::vector<stazione_r>& stazioni = stazioni_con_segni();
   std::vector<int> scrittori(static_cast<std::size_t>(u_ + 1), 0);
   for (const stazione_r& s : stazioni) {
     for (const auto& [cc, val] : s.segni) ++scrittori[static_cast<std::size_t>(cc)];
@@ -143,13 +162,6 @@ std::vector<segnale_r> ricostruzione::segnali() {
       return true;
     };
     if (const std::optional<parti_segnale> p = parti_dai_segni(g, g.c.tempo_segnale != 0, non_altrui)) g.p = *p;
-  }
-  for (segnale_r& g : r) {
-    if (auto it = parti_scelte_.find(g.w); it != parti_scelte_.end()) g.p = it->second;
-    // The time: what the cell holds; 1 to 100 would be raised to 101, so
-    // those values come from 257 to 356, whose low byte they are.
-    const int t = g.c.tempo_segnale;
-    g.tempo = g.p.sx == 2 ? (t >= 1 && t <= 100 ? t + 256 : t) : 0;
   }
   return r;
 }
