@@ -52,31 +52,28 @@ class scelta_abbattimenti {
     // whose marker differs, the record among the nearby 180 markers that
     // leaves the fewest cells differing (then: that takes the agreement
     // furthest), one record a round.
-    std::set<int64_t> scelte;
-    giudizio g = giudica(senza);  // no record: the first draft's compile
-    for (int giro = 0; giro < kGiriMassimi && g.diverse > 0; ++giro) {
-      giudizio meglio = g;
-      int64_t presa = -1;
-      for (int64_t c : celle_180) {
-        if (c < g.prima - kFinestra || c > g.prima + kFinestra || scelte.count(c) || !ammessa(c)) continue;
-        std::set<int64_t> prova = scelte;
-        prova.insert(c);
-        if (const giudizio gc = giudica(prova); gc.meglio_di(meglio)) {
-          meglio = gc;
-          presa = c;
-        }
-      }
-      if (presa < 0) break;
-      scelte.insert(presa);
-      g = meglio;
-    }
+    const giudizio g_senza = giudica(senza);  // no record: the first draft's compile
+    giudizio g = g_senza;
+    std::set<int64_t> scelte = avanza(g, celle_180, &giudizio::meglio_di);
     // Then, from both, single changes near the first difference while they
     // help: a record taken away, one added, or one moved. A greedy round
     // can take a record that only a later one makes needless.
     giudizio g_da_bozza = g_bozza;
     migliora(bozza, g_da_bozza, celle_180);
     migliora(scelte, g, celle_180);
-    return g.meglio_di(g_da_bozza) ? scelte : bozza;
+    if (!g.meglio_di(g_da_bozza)) {
+      scelte = std::move(bozza);
+      g = g_da_bozza;
+    }
+    // A record far on can leave fewer cells differing than the one that
+    // mends the first difference, whose walk then goes astray: a last
+    // search takes each round the record that takes the agreement
+    // furthest.
+    if (g.diverse == 0) return scelte;
+    giudizio g_avanti = g_senza;
+    std::set<int64_t> avanti = avanza(g_avanti, celle_180, &giudizio::piu_avanti_di);
+    migliora(avanti, g_avanti, celle_180);
+    return g_avanti.meglio_di(g) ? avanti : scelte;
   }
 
  private:
@@ -94,7 +91,33 @@ class scelta_abbattimenti {
     int64_t prima = 0;
     int64_t diverse = 0;
     bool meglio_di(const giudizio& g) const { return diverse < g.diverse || (diverse == g.diverse && prima > g.prima); }
+    bool piu_avanti_di(const giudizio& g) const { return prima > g.prima || (prima == g.prima && diverse < g.diverse); }
   };
+
+  // Greedy rounds from no record, `g` the judgement of none: each takes,
+  // of the 180 markers near the first difference, the record whose
+  // judgement is `migliore` than the others' and the last round's.
+  std::set<int64_t> avanza(giudizio& g, const std::vector<int64_t>& celle_180,
+                           bool (giudizio::*migliore)(const giudizio&) const) const {
+    std::set<int64_t> scelte;
+    for (int giro = 0; giro < kGiriMassimi && g.diverse > 0; ++giro) {
+      giudizio meglio = g;
+      int64_t presa = -1;
+      for (int64_t c : celle_180) {
+        if (c < g.prima - kFinestra || c > g.prima + kFinestra || scelte.count(c) || !ammessa(c)) continue;
+        std::set<int64_t> prova = scelte;
+        prova.insert(c);
+        if (const giudizio gc = giudica(prova); (gc.*migliore)(meglio)) {
+          meglio = gc;
+          presa = c;
+        }
+      }
+      if (presa < 0) break;
+      scelte.insert(presa);
+      g = meglio;
+    }
+    return scelte;
+  }
 
   // The reader refuses a point this near the track's end, and stops there.
   bool ammessa(int64_t i) const { return i + 2 <= u_; }

@@ -380,6 +380,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"stazione, 150, 8, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A",
                       "segnale, 425, 3, 0, 0, 0, 0, 27, 0, 0, 0, 0", "segnale, 625, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0",
                       "stazione, 650, 0, 100, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, B"}},
+        // The walk of the slowdown with no end cell is moved by the record at
+        // 4900 m, then by the one at 7200 m. Records between them leave
+        // fewer markers differing at first, and then the walk goes astray;
+        // the one at 7200 m mends the first difference that 4900 m leaves.
+        caso_piccolo{"abbattimento che rimette il passo piu avanti",
+                     {},
+                     {"rallentamento, 3150, 60, 0, 1, 0, 8", "abbattimento, 4900, 180", "abbattimento, 7200, 180"},
+                     {},
+                     {"abbattimento, 4900, 180", "abbattimento, 7200, 180"}},
         // The two farthest marks beyond the marker (cell 110) agree on one
         // base by chance: the last of the signal on cell 112 and the first
         // of the one on cell 104. The marker covers the sign text.

@@ -177,8 +177,10 @@ void generatore::linea() {
     if (probabile(70)) l_.push_back(record(std::string("sfondo ") + k, {n(tra(-3, 9))}));
   }
   if (probabile(70)) {
-    l_.push_back(record(probabile(50) ? "ripetizione segnali 4 codici" : "ripetizione segnali 9 codici",
-                        {n(50 * tra(0, 40)), n(probabile(30) ? 0 : 50 * tra(0, 100))}));
+    // The values are drawn first, then the keyword: the arguments of one
+    // call are drawn in an order that each compiler chooses.
+    const std::vector<std::string> valori = {n(50 * tra(0, 40)), n(probabile(30) ? 0 : 50 * tra(0, 100))};
+    l_.push_back(record(probabile(50) ? "ripetizione segnali 4 codici" : "ripetizione segnali 9 codici", valori));
   }
   const int64_t tracciato = lunghezza_ + 7000;
 

@@ -4,8 +4,10 @@
 // output folder (its two descriptions and the differences) for minimising.
 //   giro_decompila corte|lunghe|variazioni FIRST LAST [FOLDER]
 //   giro_decompila lunghe64|variazioni64 COUNT BASE [FOLDER]  (64-bit seeds from BASE)
-//   giro_decompila file FIRST LAST FOLDER  (the pairs an earlier run wrote, checked again)
-//   giro_decompila ingresso INPUT 0 FOLDER  (an undamaged input of the decompiler's fuzz target)
+//   giro_decompila file FIRST LAST FOLDER  (the pairs an earlier run wrote, checked again; as
+//     for ingresso, one that compiles with faults counts)
+//   giro_decompila ingresso INPUT 0 FOLDER  (an undamaged input of the decompiler's fuzz target; as there,
+//     one that compiles with faults counts too)
 //   giro_decompila semi FIRST LAST FOLDER  (corte, writing the fuzz target's inputs of
 //     the seeds that needed layered mountains or a signal under a station's marker)
 // corte: the suite's short lines (1-6 km); lunghe: 6-285 km; variazioni: the
@@ -66,6 +68,11 @@ int main(int argc, char** argv) {
       geometria = (b[0] & 6) == 6;
       d = prova::genera_descrizioni(
           prova::caso_da_byte(reinterpret_cast<const uint8_t*>(b.data()) + 1, b.size() - 1));
+      // The pair as generated, for a look at it whatever comes of it.
+      if (std::getenv("GIRO_SCRIVI")) {
+        scrivi(cartella + "/ingresso_linea.txt", d.linea);
+        scrivi(cartella + "/ingresso_treno.txt", d.treno);
+      }
     } else if (modo == "file") {
       // Seeds FIRST to LAST of an earlier run, from FOLDER's SEED_linea.txt and SEED_treno.txt.
       auto leggi = [&](const char* cosa) {
@@ -86,7 +93,11 @@ int main(int argc, char** argv) {
     }
     piattaforma_memoria m;
     const esito_compilazione e = compila_testi(m, identita_incorporata(), d.linea, d.treno, geometria);
-    if (e.stato != kStatoPulito) {
+    // The fuzz target's inputs count whenever the files are written, as
+    // there, and so do the pairs a run wrote of them; the others only when
+    // clean.
+    if (modo == "ingresso" || modo == "file" ? e.stato != kStatoPulito && e.stato != kStatoGuasti
+                                             : e.stato != kStatoPulito) {
       if (std::getenv("GIRO_SCARTI")) {
         for (const guasto& g : e.m.guasti) std::printf("scartato %llu: codice %d a %d %s\n",
                                                        static_cast<unsigned long long>(seme), g.codice, g.posizione,
