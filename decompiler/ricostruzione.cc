@@ -165,19 +165,16 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
 void ricostruzione::togli_segnali_superflui() {
   bool tolto = false;
   int64_t errori = segni_sbagliati();
-  for (auto it = segnali_sotto_stazione_.begin(); errori > 0 && it != segnali_sotto_stazione_.end();) {
-    const int64_t m = *it;
-    if (c(m).tempo_segnale != 0) {
-      ++it;
-      continue;
-    }
-    it = segnali_sotto_stazione_.erase(it);
+  const std::vector<int64_t> coperti(segnali_sotto_stazione_.begin(), segnali_sotto_stazione_.end());
+  for (int64_t m : coperti) {
+    if (errori == 0) break;
+    if (c(m).tempo_segnale != 0) continue;
+    segnali_sotto_stazione_.erase(m);
     if (const int64_t e = segni_sbagliati(); e < errori) {
       errori = e;
       tolto = true;
     } else {
-      it = segnali_sotto_stazione_.insert(m).first;
-      ++it;
+      segnali_sotto_stazione_.insert(m);
     }
   }
   if (tolto) affina_basi();

@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     // The fuzz target's inputs count whenever the files are written, as
     // there, and so do the pairs a run wrote of them; the others only when
     // clean.
-    if (modo == "ingresso" || modo == "file" ? e.stato != kStatoPulito && e.stato != kStatoGuasti
-                                             : e.stato != kStatoPulito) {
+    const bool anche_con_guasti = modo == "ingresso" || modo == "file";
+    if (e.stato != kStatoPulito && !(anche_con_guasti && e.stato == kStatoGuasti)) {
       if (std::getenv("GIRO_SCARTI")) {
         for (const guasto& g : e.m.guasti) std::printf("scartato %llu: codice %d a %d %s\n",
                                                        static_cast<unsigned long long>(seme), g.codice, g.posizione,
