@@ -103,6 +103,7 @@ class ricostruzione {
     oggetti_sotto_le_stazioni();
     affina_basi();
     togli_segnali_superflui();
+    correggi_a_catena();
     cartelli_sotto_le_stazioni();
   }
 
@@ -157,6 +158,11 @@ class ricostruzione {
   // signals that reach those cells, one signal at a time, each kept when
   // fewer marks are missed.
   void affina_basi();
+  // Where marks are still missed: changes of several writers together,
+  // each making a missed mark, kept when fewer marks are missed in the end.
+  // One change at a time cannot mend marks written over twice, where the
+  // base that explains one cell leaves another to a neighbour.
+  void correggi_a_catena();
   std::string abbattimenti(const std::set<int64_t>& abbattimenti_180) const;
   std::vector<rallentamento_r> rallentamenti();
   std::string record_stazione(int i);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <set>
 #include <optional>
 
 namespace scenario::decompilazione {
@@ -29,6 +32,12 @@ std::optional<parti_segnale> parti_qualsiasi(int64_t dato4, int base, bool sx_du
   const int64_t rapp = (41 * (t / 4)) % 64;  // 41 is the inverse of 25 mod 64
   const int64_t sx = sx_due ? 2 : 1;
   return parti_segnale{sx, dato4 - 10 * rapp - 3 * sx, rapp};
+}
+
+// The values whose mark base is `base`, in a plain form when there is one.
+std::optional<parti_segnale> parti_con_base(int64_t dato4, int base, bool sx_due) {
+  if (auto p = parti_semplici(dato4, base, sx_due)) return p;
+  return parti_qualsiasi(dato4, base, sx_due);
 }
 
 parti_segnale parti_senza_base(int64_t dato4, bool sx_due) {
@@ -188,11 +197,7 @@ void ricostruzione::affina_basi() {
       std::vector<parti_segnale> candidati;
       for (int k = 1; k <= 4 && g.w - 2 * k >= 0; ++k) {
         const int base = basso8(int64_t{c(g.w - 2 * k).richiamo} - k);
-        if (auto p = parti_semplici(g.c.dato4, base, sx_due)) {
-          candidati.push_back(*p);
-        } else if (auto q = parti_qualsiasi(g.c.dato4, base, sx_due)) {
-          candidati.push_back(*q);
-        }
+        if (auto p = parti_con_base(g.c.dato4, base, sx_due)) candidati.push_back(*p);
       }
       candidati.push_back(parti_senza_base(g.c.dato4, sx_due));
       const auto base_di = [](const parti_segnale& p) { return basso8(p.sx * 30 + p.dx * 10); };
@@ -213,6 +218,86 @@ void ricostruzione::affina_basi() {
       // The signals' values changed: they are found again.
       if (migliorato) break;
     }
+  }
+}
+
+void ricostruzione::correggi_a_catena() {
+  std::vector<uint8_t> resi = segni_resi();
+  int64_t errori = segni_sbagliati(resi);
+  if (errori == 0) return;
+  // Each trial finds the writers' order again: bounded, as in affina_basi.
+  int prove = 96;
+  struct stato {
+    std::map<int64_t, parti_segnale> parti;
+    std::set<int64_t> coperti;
+  };
+  // The changes that may make mark `val` on cell m: a signal in sight or
+  // under a marker 2k cells on takes the base val - k, a marker there
+  // that covers no signal gets one with that base, one that covers a
+  // signal without a time of its own loses it.
+  auto mosse = [&](int64_t m) {
+    std::vector<std::function<void()>> r;
+    const uint8_t val = c(m).richiamo;
+    for (int k = 1; k <= 4 && m + 2 * k <= u_; ++k) {
+      const int64_t w = m + 2 * k;
+      const int base = basso8(int64_t{val} - k);
+      const bool sx_due = c(w).tempo_segnale != 0;
+      const bool coperto = segnali_sotto_stazione_.count(w) != 0;
+      if (c(w).tipo == cella_segnale || coperto) {
+        const auto it = parti_scelte_.find(w);
+        const bool gia = it != parti_scelte_.end() && basso8(it->second.sx * 30 + it->second.dx * 10) == base;
+        if (auto p = parti_con_base(c(w).dato4, base, sx_due); p && !gia) {
+          r.push_back([this, w, q = *p] { parti_scelte_[w] = q; });
+        }
+        if (coperto && !sx_due) r.push_back([this, w] { segnali_sotto_stazione_.erase(w); });
+      } else if (c(w).tipo == cella_stazione && w >= 2) {
+        if (auto p = parti_con_base(c(w).dato4, base, sx_due)) {
+          r.push_back([this, w, q = *p] {
+            segnali_sotto_stazione_.insert(w);
+            parti_scelte_[w] = q;
+          });
+        }
+      }
+    }
+    return r;
+  };
+  // From the cells missed in `ora`, those that `prima` got right first: a
+  // change that mends one cell and spoils another leads the chain there.
+  std::function<bool(int, const std::vector<uint8_t>&, const std::vector<uint8_t>&)> cerca =
+      [&](int passi, const std::vector<uint8_t>& prima, const std::vector<uint8_t>& ora) {
+        std::vector<int64_t> sbagliate, gia_sbagliate;
+        for (int64_t m = 0; m <= u_; ++m) {
+          const auto i = static_cast<std::size_t>(m);
+          if (ora[i] == c(m).richiamo) continue;
+          (prima[i] == c(m).richiamo ? sbagliate : gia_sbagliate).push_back(m);
+        }
+        sbagliate.insert(sbagliate.end(), gia_sbagliate.begin(), gia_sbagliate.end());
+        if (sbagliate.size() > 2) sbagliate.resize(2);
+        for (int64_t m : sbagliate) {
+          for (const auto& mossa : mosse(m)) {
+            if (prove <= 0) return false;
+            --prove;
+            const stato s{parti_scelte_, segnali_sotto_stazione_};
+            mossa();
+            std::vector<uint8_t> nuovi = segni_resi();
+            const int64_t e = segni_sbagliati(nuovi);
+            // The change must make the mark it was for, and leave no more
+            // cells for the steps left than they can mend.
+            if (nuovi[static_cast<std::size_t>(m)] == c(m).richiamo) {
+              if (e < errori) {
+                errori = e;
+                resi = std::move(nuovi);
+                return true;
+              }
+              if (passi > 1 && e <= errori + passi && cerca(passi - 1, ora, nuovi)) return true;
+            }
+            parti_scelte_ = s.parti;
+            segnali_sotto_stazione_ = s.coperti;
+          }
+        }
+        return false;
+      };
+  while (errori > 0 && prove > 0 && cerca(3, resi, resi)) {
   }
 }
 

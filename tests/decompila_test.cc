@@ -380,6 +380,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {"stazione, 150, 8, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A",
                       "segnale, 425, 3, 0, 0, 0, 0, 27, 0, 0, 0, 0", "segnale, 625, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0",
                       "stazione, 650, 0, 100, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, B"}},
+        // Marks written over twice: the signal on cell 6 (base 230) shows
+        // only 233 on cell 0, the one on cell 10 (base 72) only 75 on cell
+        // 4, and cells 6 and 8 show the one under the marker on cell 14
+        // (base 110). One base at a time, cell 4 seems the first signal's
+        // and cells 6 and 8 the second's, and the covered signal needless:
+        // the three change together.
+        caso_piccolo{"segni coperti due volte",
+                     {},
+                     {"segnale, 350, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0", "segnale, 250, 7, 0, 0, 0, 1, 2, 0, 0, 0, 0",
+                      "segnale, 425, 28, 0, 0, 0, 1, 0, 0, 0, 0, 0",
+                      "stazione, 150, 8, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, A",
+                      "segnale, 650, 3, 0, 0, 0, 3, 2, 0, 0, 0, 0",
+                      "stazione, 650, 0, 100, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, B"}},
         // The walk of the slowdown with no end cell is moved by the record at
         // 4900 m, then by the one at 7200 m. Records between them leave
         // fewer markers differing at first, and then the walk goes astray;
