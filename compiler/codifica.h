@@ -91,17 +91,34 @@ inline void aggiungi_stringa(std::string& s, std::string_view v) {
 
 // Decoders, the exact inverses, for whoever reads the files back.
 inline uint8_t decodifica_8(const char* p) { return static_cast<uint8_t>(*p); }
+// As for the writers: on a little-endian machine one copy is one load. The
+// readers of the geometry decode every value of it, several times over.
 inline uint16_t decodifica_u16(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
 }
 inline int16_t decodifica_16(const char* p) { return static_cast<int16_t>(decodifica_u16(p)); }
 inline uint32_t decodifica_u32(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
   return v;
 }
 inline int32_t decodifica_32(const char* p) { return static_cast<int32_t>(decodifica_u32(p)); }
 inline uint64_t decodifica_u64(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
   return v;

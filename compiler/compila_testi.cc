@@ -25,18 +25,25 @@ namespace {
 // The longest file name that the common file systems take, in bytes.
 constexpr std::size_t kNomeMassimo = 255;
 
-// The lines of a text whose first field is a keyword of a record of `d`.
-int record_riconosciuti(std::string_view testo, descrizione d) {
-  int n = 0;
+// The lines of a text whose first field is a keyword of a record of the
+// line, and those whose first field is one of the train's.
+struct record_riconosciuti {
+  int linea = 0;
+  int treno = 0;
+};
+
+record_riconosciuti riconosci_record(std::string_view testo) {
+  record_riconosciuti n;
   std::size_t inizio = 0;
   while (inizio < testo.size()) {
     std::size_t fine = testo.find_first_of("\r\n", inizio);
     if (fine == std::string_view::npos) fine = testo.size();
     const std::string_view riga = testo.substr(inizio, fine - inizio);
     const std::string_view campo = riga.substr(0, riga.find(','));
-    if (!intestazione(campo) &&
-        (record_di(d, false, campo) != nullptr || (d == descrizione::linea && record_di(d, true, campo) != nullptr))) {
-      ++n;
+    if (!intestazione(campo)) {
+      const record_dei_file f = record_di_linea_e_treno(campo);
+      n.linea += f.linea;
+      n.treno += f.treno;
     }
     inizio = fine + 1;
   }
@@ -63,14 +70,12 @@ std::string ingresso_tra_le_uscite(piattaforma& p, const std::vector<std::string
 std::string descrizioni_scambiate(std::string_view linea, std::string_view treno) {
   // The train description is read only when the line looks like one: the
   // check runs before every compile of the tool and of the decompiler.
-  const int linea_l = record_riconosciuti(linea, descrizione::linea);
-  const int linea_t = record_riconosciuti(linea, descrizione::treno);
-  if (linea_t <= linea_l) return "";
-  const int treno_l = record_riconosciuti(treno, descrizione::linea);
-  const int treno_t = record_riconosciuti(treno, descrizione::treno);
-  if (treno_l > treno_t) {
-    return "le due descrizioni sono scambiate: quella data come linea ha " + std::to_string(linea_t) +
-           " record del treno, quella data come treno " + std::to_string(treno_l) +
+  const record_riconosciuti l = riconosci_record(linea);
+  if (l.treno <= l.linea) return "";
+  const record_riconosciuti t = riconosci_record(treno);
+  if (t.linea > t.treno) {
+    return "le due descrizioni sono scambiate: quella data come linea ha " + std::to_string(l.treno) +
+           " record del treno, quella data come treno " + std::to_string(t.linea) +
            " record della linea; si danno prima la linea, poi il treno";
   }
   return "";
@@ -156,7 +161,7 @@ std::string identita_inservibile(piattaforma& p, const identita& id) {
 }
 
 esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::string linea, std::string treno,
-                                 bool geometria) {
+                                 bool geometria, bool oltre_arresto) {
   esito_compilazione e;
   e.m.nome_linea = id.nome_linea;
   e.m.numero_treno = id.numero_treno;
@@ -184,7 +189,7 @@ esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::s
     } else {
       e.stato = e.m.guasti.empty() ? kStatoPulito : kStatoGuasti;
     }
-    if (!r.sistema) {
+    if (!r.sistema && oltre_arresto) {
       p.per_diagnosi();
       esamina_oltre_arresto(p, e.m);
     }

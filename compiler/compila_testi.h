@@ -93,9 +93,12 @@ std::string descrizioni_scambiate(std::string_view linea, std::string_view treno
 
 // Compiles the two descriptions (their bytes, ANSI) into the folder of
 // `uscita`, as the program does; `geometria` false leaves the line geometry
-// out. System failures while writing end as kStatoArgomenti.
+// out. System failures while writing end as kStatoArgomenti. A reading that
+// stopped is read on to its end for the faults past the stop, unless
+// `oltre_arresto` is false: for a caller that wants the files and their
+// verdict only, this second reading is most of the cost of such a compile.
 esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::string linea, std::string treno,
-                                 bool geometria);
+                                 bool geometria, bool oltre_arresto = true);
 
 struct richiesta_compilazione {
   std::string linea;         // path of the line description

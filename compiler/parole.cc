@@ -213,6 +213,20 @@ const record_descrizione* record_di(descrizione file, bool generale, std::string
   return nullptr;
 }
 
+record_dei_file record_di_linea_e_treno(std::string_view campo) {
+  std::string basso(campo);
+  for (char& c : basso) c = minuscola(c);
+  record_dei_file f;
+  for (const record_descrizione& r : kRecord) {
+    if (r.file == descrizione::linea && !f.linea) {
+      f.linea = passa(r, campo, basso);
+    } else if (r.file == descrizione::treno && !r.generale && !f.treno) {
+      f.treno = passa(r, campo, basso);
+    }
+  }
+  return f;
+}
+
 bool forma_scritta(const record_descrizione& r, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return false;

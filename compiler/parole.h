@@ -44,6 +44,15 @@ std::span<const record_descrizione> records_descrizioni();
 // none does. A field passing two tests gives the first.
 const record_descrizione* record_di(descrizione file, bool generale, std::string_view campo);
 
+// Whether the field passes the keyword test of a record of the line (of its
+// general section or the others) and of one of the train (after its general
+// section): record_di for both files, with the field lowered once.
+struct record_dei_file {
+  bool linea = false;
+  bool treno = false;
+};
+record_dei_file record_di_linea_e_treno(std::string_view campo);
+
 // The field, without its outer blanks, is one of the record's written forms.
 bool forma_scritta(const record_descrizione& r, std::string_view campo);
 

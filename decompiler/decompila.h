@@ -110,7 +110,10 @@ struct ricompilatore {
 
 // The compiler run in memory for the scenario identity held by the item
 // file (entries 85 and 86); `nomi` names the descriptions in its faults.
-ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci, const nomi_sorgenti& nomi);
+// Without `oltre_arresto`, a recompile whose reading stops gives only the
+// faults met up to the stop: the verdict and the files are the same.
+ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci, const nomi_sorgenti& nomi,
+                                       bool oltre_arresto = true);
 
 // The two descriptions, ANSI bytes with CR LF; `note` tells, in UTF-8, the
 // choices this scenario needed beyond the plain ones (an orphan sign text

@@ -60,14 +60,15 @@ class piattaforma_confronto : public piattaforma_memoria {
 
 }  // namespace
 
-ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci, const nomi_sorgenti& nomi) {
+ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci, const nomi_sorgenti& nomi,
+                                       bool oltre_arresto) {
   const identita id{cp1252_in_utf8(voci[voce_linea].nome), cp1252_in_utf8(voci[voce_treno].nome)};
   ricompilatore c;
   c.su_linea = [id](const std::string& linea) -> prova_treno {
     auto treni = std::make_shared<const treni_su_linea>(id, linea);
     return [treni](const std::string& treno) { return treni->celle(treno); };
   };
-  c.compila = [id, nomi](const std::string& linea, const std::string& treno, const piano_in_file* piano) {
+  c.compila = [id, nomi, oltre_arresto](const std::string& linea, const std::string& treno, const piano_in_file* piano) {
     ricompilato r;
     std::optional<confronto_geometria> confronto;
     if (piano) confronto.emplace(*piano);
@@ -76,7 +77,7 @@ ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci
     if (piano) confrontati.emplace(nome_file(tenuti, id.nome_linea, id.numero_treno, file_scenario::geometria_linea),
                                    *confronto);
     piattaforma_memoria& memoria = confrontati ? *confrontati : tenuti;
-    const esito_compilazione e = compila_testi(memoria, id, linea, treno, piano != nullptr);
+    const esito_compilazione e = compila_testi(memoria, id, linea, treno, piano != nullptr, oltre_arresto);
     r.guasti = diagnosi_del_modello(e.m, nomi, true);
     if (e.stato == kStatoRapporto) {
       r.perche = "la compilazione è finita nel rapporto d'errore \"" + e.rapporto + "\": " +
@@ -100,7 +101,7 @@ ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci
       confrontati.reset();
       confronto.emplace(*piano);
       piattaforma_memoria intera;
-      compila_testi(intera, id, linea, treno, true);
+      compila_testi(intera, id, linea, treno, true, false);
       try {
         const geometria g =
             decodifica_geometria(intera.leggi(nome_file(intera, id.nome_linea, id.numero_treno, file_scenario::geometria_linea)));

@@ -129,7 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   }
   esito_decompilazione r;
   try {
-    r = decompila_e_verifica(f, ricompilatore_in_memoria(decodifica_voci(f.voci), {"linea.txt", "treno.txt"}));
+    // The faults past a stopped reading are only shown to the author, and
+    // the tool's own target reads them; here they were a tenth of each run.
+    r = decompila_e_verifica(f, ricompilatore_in_memoria(decodifica_voci(f.voci), {"linea.txt", "treno.txt"}, false));
   } catch (const errore_decodifica&) {
     if (!danneggia) FALLISCI("the compiled files of a generated description refused");
     return 0;
