@@ -29,7 +29,7 @@ class generatore {
   }
 
   // A blank run, or a comma, between fields: the reader takes them all.
-  std::string sep() {
+  const char* sep() {
     switch (tra(0, 5)) {
       case 0: return ",";
       case 1: return ",    ";
@@ -39,7 +39,10 @@ class generatore {
   }
   std::string record(const std::string& parola, const std::vector<std::string>& valori) {
     std::string r = parola;
-    for (const std::string& v : valori) r += sep() + v;
+    for (const std::string& v : valori) {
+      r += sep();
+      r += v;
+    }
     return r;
   }
   std::string testo(bool nome);
@@ -253,7 +256,8 @@ void generatore::linea() {
   for (int64_t k = tra(0, testi); k > 0; --k) {
     const int64_t c = cella_cartello(30);
     if (c < 0) continue;
-    std::string r = "cartello_indicatore" + sep();
+    std::string r = "cartello_indicatore";
+    r += sep();
     r += n(punto(c)) + ", ";
     cartelli.push_back(r + testo(false));
   }
@@ -271,7 +275,8 @@ void generatore::treno() {
   if (probabile(80)) t_.push_back(record("percentuale massa frenata", {n(tra(50, 160))}));
   if (probabile(80)) t_.push_back(record("sabbia", {n(tra(0, 3))}));
   if (probabile(80)) {
-    std::string r = "orologio" + sep();
+    std::string r = "orologio";
+    r += sep();
     r += n(tra(0, 23)) + "   ";
     r += n(tra(0, 59)) + "  ";
     r += n(tra(0, 59)) + " ";
@@ -415,8 +420,18 @@ descrizioni_casuali generatore::genera() {
   linea();
   treno();
   descrizioni_casuali d;
-  for (const std::string& r : l_) d.linea += r + "\r\n";
-  for (const std::string& r : t_) d.treno += r + "\r\n";
+  // The fuzz target of the decompiler makes a pair for every input.
+  const auto unisci = [](const std::vector<std::string>& righe, std::string& testo) {
+    std::size_t n = 0;
+    for (const std::string& r : righe) n += r.size() + 2;
+    testo.reserve(n);
+    for (const std::string& r : righe) {
+      testo += r;
+      testo += "\r\n";
+    }
+  };
+  unisci(l_, d.linea);
+  unisci(t_, d.treno);
   return d;
 }
 
