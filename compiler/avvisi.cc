@@ -90,15 +90,27 @@ void controlla_tabulazioni(modello& m, std::string_view testo) {
 
 void controlla_oltre_linea(modello& m, const char* cosa, int32_t posizione, int64_t fine) {
   const int32_t lunghezza = m.voci[voce_lunghezza_convoglio].fine;
+  if (posizione <= lunghezza && fine <= lunghezza) return;
+  // Built in one string: a record past the line is common, in the tail of
+  // the track, and so is this warning.
+  std::string t(cosa);
+  t.reserve(t.size() + 120);
   if (posizione > lunghezza) {
-    avvisa(m, avviso_oltre_linea, posizione,
-           std::string(cosa) + " a " + std::to_string(posizione) + " m, oltre la lunghezza della linea (" +
-               std::to_string(lunghezza) + " m): sta nella coda di 7000 m del tracciato");
-  } else if (fine > lunghezza) {
-    avvisa(m, avviso_oltre_linea, posizione,
-           std::string(cosa) + " da " + std::to_string(posizione) + " m finisce a " + std::to_string(fine) +
-               " m, oltre la lunghezza della linea (" + std::to_string(lunghezza) + " m)");
+    t += " a ";
+    t += std::to_string(posizione);
+    t += " m, oltre la lunghezza della linea (";
+    t += std::to_string(lunghezza);
+    t += " m): sta nella coda di 7000 m del tracciato";
+  } else {
+    t += " da ";
+    t += std::to_string(posizione);
+    t += " m finisce a ";
+    t += std::to_string(fine);
+    t += " m, oltre la lunghezza della linea (";
+    t += std::to_string(lunghezza);
+    t += " m)";
   }
+  avvisa(m, avviso_oltre_linea, posizione, std::move(t));
 }
 
 void avvisa(modello& m, int32_t tipo, int32_t posizione, std::string testo) {

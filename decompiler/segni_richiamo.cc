@@ -3,19 +3,25 @@
 #include "decompiler/ricostruzione.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
 #include <optional>
+#include <span>
+#include <tuple>
 
 namespace scenario::decompilazione {
 namespace {
 
 // The plain forms: sx and dx single digits, rapp a whole tenth.
 std::optional<parti_segnale> parti_semplici(int64_t dato4, int base, bool sx_due) {
+  static constexpr int64_t kDue[] = {2};
+  static constexpr int64_t kUsuali[] = {1, 2, 0, 3, 4, 5, 6, 7, 8};
+  const std::span<const int64_t> sx_possibili = sx_due ? std::span<const int64_t>(kDue) : std::span<const int64_t>(kUsuali);
   for (int64_t dx = 0; dx <= 9; ++dx) {
-    for (int64_t sx : sx_due ? std::vector<int64_t>{2} : std::vector<int64_t>{1, 2, 0, 3, 4, 5, 6, 7, 8}) {
+    for (int64_t sx : sx_possibili) {
       if ((dato4 - 3 * sx - dx) % 10 != 0) continue;
       if (basso8(30 * sx + 10 * dx) != base) continue;
       return parti_segnale{sx, dx, (dato4 - 3 * sx - dx) / 10};
@@ -106,23 +112,26 @@ std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
   // for the likeliest: marks written over by a neighbour can outvote the
   // signal's own, but they seldom give a base that splits dato4 into digits.
   auto parti_dai_segni = [&](const segnale_r& g, bool sx_due, auto conta_cella) {
-    std::map<int, std::pair<int, int>> conta;  // base -> (count, nearest k)
+    // (-count, nearest k, base) of each base shown, at most one a mark.
+    std::array<std::tuple<int, int, int>, 4> ordine;
+    std::size_t basi = 0;
     for (int k = 1; k <= 4; ++k) {
       const int64_t m = g.w - 2 * k;
       if (m < 0) break;
       if (!conta_cella(k, m)) continue;
       const int base = basso8(int64_t{c(m).richiamo} - k);
-      auto& e = conta[base];
-      if (e.first == 0) e.second = k;
-      ++e.first;
+      std::size_t i = 0;
+      while (i < basi && std::get<2>(ordine[i]) != base) ++i;
+      if (i == basi) ordine[basi++] = {0, k, base};
+      --std::get<0>(ordine[i]);
     }
-    std::vector<std::pair<std::pair<int, int>, int>> ordine;
-    for (const auto& [base, e] : conta) ordine.push_back({{-e.first, e.second}, base});
-    std::sort(ordine.begin(), ordine.end());
+    for (std::size_t i = 1; i < basi; ++i) {
+      for (std::size_t j = i; j > 0 && ordine[j] < ordine[j - 1]; --j) std::swap(ordine[j], ordine[j - 1]);
+    }
     std::optional<parti_segnale> p;
     for (auto parti : {parti_semplici, parti_qualsiasi}) {
-      for (const auto& o : ordine) {
-        if ((p = parti(g.c.dato4, o.second, sx_due))) return p;
+      for (std::size_t i = 0; i < basi; ++i) {
+        if ((p = parti(g.c.dato4, std::get<2>(ordine[i]), sx_due))) return p;
       }
     }
     return p;
@@ -308,16 +317,21 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
   // taking as the last of those left a writer whose marks are what the
   // track holds wherever no later writer covers them (signals before
   // stations, and the stations in their own order).
-  std::vector<std::vector<std::pair<int64_t, uint8_t>>> segni_segnale;
-  for (const segnale_r& g : segn) {
-    std::vector<std::pair<int64_t, uint8_t>> s;
-    for (int k = 1; k <= 4; ++k) {
-      if (g.w - 2 * k >= 0) s.emplace_back(g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k));
+  using segni = std::span<const std::pair<int64_t, uint8_t>>;
+  struct segni_di_segnale {
+    std::array<std::pair<int64_t, uint8_t>, 4> s;
+    std::size_t n = 0;
+    operator segni() const { return segni(s.data(), n); }
+  };
+  std::vector<segni_di_segnale> segni_segnale(segn.size());
+  for (std::size_t i = 0; i < segn.size(); ++i) {
+    const segnale_r& g = segn[i];
+    for (int k = 1; k <= 4 && g.w - 2 * k >= 0; ++k) {
+      segni_segnale[i].s[segni_segnale[i].n++] = {g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k)};
     }
-    segni_segnale.push_back(std::move(s));
   }
   std::vector<bool> coperta(static_cast<std::size_t>(u_ + 1), true);
-  auto segna_possibile = [&](const std::vector<std::pair<int64_t, uint8_t>>& s) {
+  auto segna_possibile = [&](segni s) {
     for (const auto& [cc, val] : s) {
       if (c(cc).richiamo == val) coperta[static_cast<std::size_t>(cc)] = false;
     }
@@ -325,13 +339,13 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
   // A cell that no writer's mark can explain binds no order.
   for (const auto& s : stazioni) segna_possibile(s.segni);
   for (const auto& s : segni_segnale) segna_possibile(s);
-  auto puo_essere_ultimo = [&](const std::vector<std::pair<int64_t, uint8_t>>& s) {
+  auto puo_essere_ultimo = [&](segni s) {
     for (const auto& [cc, val] : s) {
       if (!coperta[static_cast<std::size_t>(cc)] && c(cc).richiamo != val) return false;
     }
     return true;
   };
-  auto copri = [&](const std::vector<std::pair<int64_t, uint8_t>>& s) {
+  auto copri = [&](segni s) {
     for (const auto& [cc, val] : s) coperta[static_cast<std::size_t>(cc)] = true;
   };
   // Negative: station -(i); non-negative: signal index.
