@@ -150,10 +150,14 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
   // A doubtful one covers a signal when the approach marks then come out
   // nearer to the track's: with it, writers in some order make marks that
   // they cannot make without it.
+  int64_t senza = dubbi.empty() ? 0 : segni_sbagliati();
   for (int64_t m : dubbi) {
-    const int64_t senza = segni_sbagliati();
     segnali_sotto_stazione_.insert(m);
-    if (segni_sbagliati() >= senza) segnali_sotto_stazione_.erase(m);
+    if (const int64_t con = segni_sbagliati(); con < senza) {
+      senza = con;
+    } else {
+      segnali_sotto_stazione_.erase(m);
+    }
   }
 }
 
