@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,8 +40,13 @@ class generatore {
       default: return ", ";
     }
   }
-  std::string record(const std::string& parola, const std::vector<std::string>& valori) {
-    std::string r = parola;
+  // The values in a braced list live on the stack: a record of the target
+  // of the decompiler's fuzzing allocated its list once more.
+  std::string record(std::string_view parola, std::initializer_list<std::string> valori) {
+    return record(parola, std::span<const std::string>(valori.begin(), valori.size()));
+  }
+  std::string record(std::string_view parola, std::span<const std::string> valori) {
+    std::string r(parola);
     for (const std::string& v : valori) {
       r += sep();
       r += v;
