@@ -200,13 +200,18 @@ bool passa(const record_descrizione& r, std::string_view campo, std::string_view
 
 char minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string in_minuscolo(std::string_view campo) {
+  std::string basso(campo);
+  for (char& c : basso) c = minuscola(c);
+  return basso;
+}
+
 }  // namespace
 
 std::span<const record_descrizione> records_descrizioni() { return kRecord; }
 
 const record_descrizione* record_di(descrizione file, bool generale, std::string_view campo) {
-  std::string basso(campo);
-  for (char& c : basso) c = minuscola(c);
+  const std::string basso = in_minuscolo(campo);
   for (const record_descrizione& r : kRecord) {
     if (r.file == file && r.generale == generale && passa(r, campo, basso)) return &r;
   }
@@ -214,8 +219,7 @@ const record_descrizione* record_di(descrizione file, bool generale, std::string
 }
 
 record_dei_file record_di_linea_e_treno(std::string_view campo) {
-  std::string basso(campo);
-  for (char& c : basso) c = minuscola(c);
+  const std::string basso = in_minuscolo(campo);
   record_dei_file f;
   for (const record_descrizione& r : kRecord) {
     if (r.file == descrizione::linea && !f.linea) {
@@ -270,8 +274,7 @@ const char* forma_vicina(descrizione file, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return nullptr;
   campo = campo.substr(a, campo.find_last_not_of(" \t") - a + 1);
-  std::string basso(campo);
-  for (char& c : basso) c = minuscola(c);
+  const std::string basso = in_minuscolo(campo);
   const char* migliore = nullptr;
   std::size_t d_migliore = kMassimo + 1;
   for (const record_descrizione& r : kRecord) {

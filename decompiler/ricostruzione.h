@@ -67,6 +67,7 @@ std::vector<std::pair<int64_t, int>> profilo(const std::vector<int>& valori, int
 // dato4 and, when the marks tell it, sx·30 + dx·10 the mark base.
 struct parti_segnale {
   int64_t sx = 0, dx = 0, rapp = 0;
+  uint8_t base() const { return basso8(sx * 30 + dx * 10); }
 };
 
 struct segnale_r {

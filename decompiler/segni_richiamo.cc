@@ -209,9 +209,8 @@ void ricostruzione::affina_basi() {
         if (auto p = parti_con_base(g.c.dato4, base, sx_due)) candidati.push_back(*p);
       }
       candidati.push_back(parti_senza_base(g.c.dato4, sx_due));
-      const auto base_di = [](const parti_segnale& p) { return basso8(p.sx * 30 + p.dx * 10); };
       for (const parti_segnale& p : candidati) {
-        if (base_di(p) == base_di(g.p) || prove <= 0) continue;
+        if (p.base() == g.p.base() || prove <= 0) continue;
         --prove;
         std::map<int64_t, parti_segnale> prima = parti_scelte_;
         parti_scelte_[g.w] = p;
@@ -254,7 +253,7 @@ void ricostruzione::correggi_a_catena() {
       const bool coperto = segnali_sotto_stazione_.count(w) != 0;
       if (c(w).tipo == cella_segnale || coperto) {
         const auto it = parti_scelte_.find(w);
-        const bool gia = it != parti_scelte_.end() && basso8(it->second.sx * 30 + it->second.dx * 10) == base;
+        const bool gia = it != parti_scelte_.end() && it->second.base() == base;
         if (auto p = parti_con_base(c(w).dato4, base, sx_due); p && !gia) {
           r.push_back([this, w, q = *p] { parti_scelte_[w] = q; });
         }
