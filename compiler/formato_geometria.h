@@ -56,13 +56,47 @@ inline char* codifica_reale(char* p, double v) {
   metti_reale(p + formato::etichettato::valore, v);
   return p + formato::kBytesReale;
 }
+// The size of a value with tag `etichetta`, the tag included; 0 for a tag
+// that no value has.
+inline std::size_t misura_etichettato(uint16_t etichetta) {
+  switch (etichetta) {
+    case formato::kEtichettaVuoto: return formato::kBytesVuoto;
+    case formato::kEtichettaIntero: return formato::kBytesIntero;
+    case formato::kEtichettaReale: return formato::kBytesReale;
+    default: return 0;
+  }
+}
+// Throws the errore_decodifica of a value that decodifica_etichettato
+// refuses: a tag cut short, a tag no value has, or a value past the end.
+[[noreturn]] void rifiuta_etichettato(const char* p, uint64_t resto, uint64_t offset);
+
 // The tagged number at `offset` of `byte`, checked against the end; returns
 // the offset after it.
 std::size_t decodifica_etichettato(std::string_view byte, std::size_t offset, numero_etichettato& n);
 // The same for a file read in pieces: `p` holds the next min(resto,
 // kBytesReale) bytes of the file, which lie at `offset` with `resto` bytes
 // to its end; returns the value's size. Faults name offsets in the file.
-std::size_t decodifica_etichettato(const char* p, uint64_t resto, uint64_t offset, numero_etichettato& n);
+// In line: the readers of the geometry decode two values for every metre.
+inline std::size_t decodifica_etichettato(const char* p, uint64_t resto, uint64_t offset, numero_etichettato& n) {
+  if (resto >= formato::kBytesVuoto) {
+    const uint16_t etichetta = decodifica_u16(p + formato::etichettato::etichetta);
+    const std::size_t misura = misura_etichettato(etichetta);
+    if (misura != 0 && resto >= misura) {
+      switch (etichetta) {
+        case formato::kEtichettaIntero:
+          n = numero_etichettato::da_intero(decodifica_16(p + formato::etichettato::valore));
+          break;
+        case formato::kEtichettaReale:
+          n = numero_etichettato::da_reale(decodifica_reale(p + formato::etichettato::valore));
+          break;
+        default:
+          n = {};
+      }
+      return misura;
+    }
+  }
+  rifiuta_etichettato(p, resto, offset);
+}
 
 // The file in pieces that say where they go, both columns from one pass
 // over the source: each batch of rows gives a piece of x, from the start,

@@ -241,12 +241,7 @@ namespace {
 
 // The size of the value whose tag starts `p`; 0 for a tag no value has.
 std::size_t misura_valore(const char* p) {
-  switch (decodifica_u16(p + formato::etichettato::etichetta)) {
-    case formato::kEtichettaVuoto: return formato::kBytesVuoto;
-    case formato::kEtichettaIntero: return formato::kBytesIntero;
-    case formato::kEtichettaReale: return formato::kBytesReale;
-    default: return 0;
-  }
+  return misura_etichettato(decodifica_u16(p + formato::etichettato::etichetta));
 }
 
 // The whole values at the start of `b`, at most `massimo`: how many, and

@@ -1,6 +1,7 @@
 #include "reader/curve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "compiler/tracciato.h"
@@ -37,9 +38,15 @@ bool tasso_dei_passi(double x0, double y0, double x1, double y1, double x2, doub
 double tasso_classe(int classe) { return tasso_curva(classe); }
 
 int classe_del_tasso(double tasso) {
+  // Asked on every metre of every curve.
+  static const std::array<double, 7> tassi = [] {
+    std::array<double, 7> t{};
+    for (int c = 1; c <= 6; ++c) t[static_cast<std::size_t>(c)] = tasso_curva(c);
+    return t;
+  }();
   const double t = std::fabs(tasso);
-  for (int c = 1; c <= 6; ++c) {
-    if (std::fabs(t - tasso_curva(c)) <= tasso_curva(c) / 4) return c;
+  for (std::size_t c = 1; c <= 6; ++c) {
+    if (std::fabs(t - tassi[c]) <= tassi[c] / 4) return static_cast<int>(c);
   }
   return 0;
 }

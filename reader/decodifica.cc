@@ -110,9 +110,10 @@ class vista_file : public vista_geometria {
   explicit vista_file(std::shared_ptr<const byte_a_pezzi> b) : b_(std::move(b)) {
     r_.byte = b_->byte();
     // Once through to check every value and count them.
-    const uint64_t per_colonna = controlla_geometria(*b_, kPezzoPiano, [](uint64_t indice, uint64_t) {
-      if (indice == 2 * formato::kRigheMassime) troppi_valori();
-    });
+    const uint64_t per_colonna = controlla_geometria(*b_, kPezzoPiano, 2 * formato::kRigheMassime,
+                                                     [](uint64_t indice, uint64_t) {
+                                                       if (indice > 0) troppi_valori();
+                                                     });
     const uint64_t quanti = 2 * per_colonna;
     // Once more for the counts of each column and where y starts.
     r_.valori_per_coordinata = quanti / 2;

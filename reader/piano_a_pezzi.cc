@@ -77,8 +77,8 @@ class piano_file : public piano_in_file {
   piano_file(std::shared_ptr<const byte_a_pezzi> b, std::size_t pezzo)
       : b_(std::move(b)), pezzo_(std::max<std::size_t>(pezzo, 16)) {
     std::vector<uint64_t> tappe;
-    const uint64_t per_colonna = controlla_geometria(*b_, pezzo_, [&tappe](uint64_t indice, uint64_t offset) {
-      if (indice % kPasso == 0) tappe.push_back(offset);
+    const uint64_t per_colonna = controlla_geometria(*b_, pezzo_, kPasso, [&tappe](uint64_t, uint64_t offset) {
+      tappe.push_back(offset);
     });
     metri_ = static_cast<int64_t>(per_colonna);
     cursore_geometria c(*b_, tappe[static_cast<std::size_t>(per_colonna / kPasso)], pezzo_);
@@ -114,7 +114,7 @@ cursore_geometria::cursore_geometria(const byte_a_pezzi& b, uint64_t inizio, std
           std::min<uint64_t>(std::max<std::size_t>(pezzo, 16), fine_ > inizio ? fine_ - inizio : 0))),
       pezzo_(std::make_unique_for_overwrite<char[]>(capienza_)) {}
 
-numero_etichettato cursore_geometria::prossimo() {
+numero_etichettato cursore_geometria::prossimo_caricando() {
   const std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(formato::kBytesReale, resto()));
   if (pos_ < base_ || pos_ + k > base_ + caricati_) {
     base_ = pos_;
@@ -126,14 +126,18 @@ numero_etichettato cursore_geometria::prossimo() {
   return v;
 }
 
-uint64_t controlla_geometria(const byte_a_pezzi& b, std::size_t pezzo,
+uint64_t controlla_geometria(const byte_a_pezzi& b, std::size_t pezzo, uint64_t ogni,
                              const std::function<void(uint64_t indice, uint64_t offset)>& valore) {
   if (b.byte() == 0) throw errore_decodifica(0, "file vuoto: nessun valore");
   uint64_t quanti = 0;
+  uint64_t prossima_tappa = 0;
   for (cursore_geometria c(b, 0, pezzo); c.resto() > 0; ++quanti) {
     const uint64_t offset = c.pos();
-    c.prossimo();
-    valore(quanti, offset);
+    c.salta();
+    if (quanti == prossima_tappa) {
+      valore(quanti, offset);
+      prossima_tappa += ogni;
+    }
   }
   if (quanti % 2 != 0) {
     throw errore_decodifica(b.byte(), "numero dispari di valori (" + n(quanti) +

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "compiler/codifica.h"
+#include "compiler/formato_geometria.h"
 #include "compiler/modello.h"
 #include "reader/piano.h"
 
@@ -42,12 +44,33 @@ class cursore_geometria {
   cursore_geometria(const byte_a_pezzi& b, uint64_t inizio, std::size_t pezzo = kPezzoPiano);
   uint64_t pos() const { return pos_; }
   uint64_t resto() const { return fine_ - pos_; }
-  numero_etichettato prossimo();
+  // The next value, from the piece held when it lies whole in it.
+  numero_etichettato prossimo() {
+    numero_etichettato v;
+    if (pos_ >= base_ && pos_ - base_ + formato::kBytesReale <= caricati_) {
+      pos_ += decodifica_etichettato(pezzo_.get() + (pos_ - base_), resto(), pos_, v);
+      return v;
+    }
+    return prossimo_caricando();
+  }
+  // Past the next value, checked as prossimo() checks it.
+  void salta() {
+    if (pos_ >= base_ && pos_ - base_ + formato::kBytesReale <= caricati_) {
+      const std::size_t misura = misura_etichettato(decodifica_u16(pezzo_.get() + (pos_ - base_)));
+      if (misura != 0) {
+        pos_ += misura;
+        return;
+      }
+    }
+    prossimo_caricando();
+  }
   // Past values of `byte` bytes in all, known whole: the next value starts
   // there.
   void avanza(uint64_t byte) { pos_ += byte; }
 
  private:
+  numero_etichettato prossimo_caricando();
+
   const byte_a_pezzi& b_;
   uint64_t fine_;
   uint64_t pos_;
@@ -59,11 +82,12 @@ class cursore_geometria {
   std::unique_ptr<char[]> pezzo_;
 };
 
-// Every value of the geometry in `b` decoded once, in order, then its index
-// and offset handed to `valore`; returns the values of each column.
-// A file that is empty or holds an odd count of values throws
-// errore_decodifica, as decodifica_geometria does.
-uint64_t controlla_geometria(const byte_a_pezzi& b, std::size_t pezzo,
+// Every value of the geometry in `b` checked once, in order, and the index
+// and offset of every `ogni`-th (0, ogni, 2·ogni...) handed to `valore`
+// once it is checked; returns the values of each column. A file that is
+// empty or holds an odd count of values throws errore_decodifica, as
+// decodifica_geometria does.
+uint64_t controlla_geometria(const byte_a_pezzi& b, std::size_t pezzo, uint64_t ogni,
                              const std::function<void(uint64_t indice, uint64_t offset)>& valore);
 
 // A plan read from a geometry file in pieces: the file and where its y
