@@ -24,9 +24,15 @@ bool del_treno(file_scenario f) {
 
 std::string nome_semplice(const std::string& nome_linea, const std::string& numero_treno,
                           file_scenario f) {
-  std::string nome = nome_linea;
-  if (del_treno(f)) nome += "_" + numero_treno;
-  return nome += suffisso(f);
+  const std::string_view s = suffisso(f);
+  std::string nome;
+  nome.reserve(nome_linea.size() + 1 + numero_treno.size() + s.size());
+  nome += nome_linea;
+  if (del_treno(f)) {
+    nome += '_';
+    nome += numero_treno;
+  }
+  return nome += s;
 }
 
 std::string nome_file(piattaforma& p, const std::string& nome_linea, const std::string& numero_treno,

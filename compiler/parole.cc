@@ -200,18 +200,35 @@ bool passa(const record_descrizione& r, std::string_view campo, std::string_view
 
 char minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string in_minuscolo(std::string_view campo) {
-  std::string basso(campo);
-  for (char& c : basso) c = minuscola(c);
-  return basso;
-}
+// A field in lower case, held on the stack when it is as short as every
+// keyword: each record's field is lowered to be matched.
+class in_minuscolo {
+ public:
+  explicit in_minuscolo(std::string_view campo) {
+    char* d = corto_;
+    if (campo.size() > sizeof corto_) {
+      lungo_.resize(campo.size());
+      d = lungo_.data();
+    }
+    for (std::size_t i = 0; i < campo.size(); ++i) d[i] = minuscola(campo[i]);
+    vista_ = {d, campo.size()};
+  }
+  in_minuscolo(const in_minuscolo&) = delete;
+  in_minuscolo& operator=(const in_minuscolo&) = delete;
+  operator std::string_view() const { return vista_; }
+
+ private:
+  char corto_[64];
+  std::string lungo_;
+  std::string_view vista_;
+};
 
 }  // namespace
 
 std::span<const record_descrizione> records_descrizioni() { return kRecord; }
 
 const record_descrizione* record_di(descrizione file, bool generale, std::string_view campo) {
-  const std::string basso = in_minuscolo(campo);
+  const in_minuscolo basso(campo);
   for (const record_descrizione& r : kRecord) {
     if (r.file == file && r.generale == generale && passa(r, campo, basso)) return &r;
   }
@@ -219,7 +236,7 @@ const record_descrizione* record_di(descrizione file, bool generale, std::string
 }
 
 record_dei_file record_di_linea_e_treno(std::string_view campo) {
-  const std::string basso = in_minuscolo(campo);
+  const in_minuscolo basso(campo);
   record_dei_file f;
   for (const record_descrizione& r : kRecord) {
     if (r.file == descrizione::linea && !f.linea) {
@@ -274,7 +291,7 @@ const char* forma_vicina(descrizione file, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return nullptr;
   campo = campo.substr(a, campo.find_last_not_of(" \t") - a + 1);
-  const std::string basso = in_minuscolo(campo);
+  const in_minuscolo basso(campo);
   const char* migliore = nullptr;
   std::size_t d_migliore = kMassimo + 1;
   for (const record_descrizione& r : kRecord) {

@@ -39,15 +39,18 @@ std::string testo_scrivibile(const std::string& s);
 // The lines of a description, each closed by CR LF.
 class righe {
  public:
-  void operator()(const std::string& r) {
+  void operator()(std::string_view r) {
     s_ += r;
     s_ += "\r\n";
   }
   // A record: the keyword, then the values separated by ", ".
-  void record(const std::string& parola, std::initializer_list<std::string> valori) {
-    std::string r = parola;
-    for (const std::string& v : valori) r += ", " + v;
-    (*this)(r);
+  void record(std::string_view parola, std::initializer_list<std::string_view> valori) {
+    s_ += parola;
+    for (std::string_view v : valori) {
+      s_ += ", ";
+      s_ += v;
+    }
+    s_ += "\r\n";
   }
   std::string testo() && { return std::move(s_); }
 

@@ -80,13 +80,17 @@ std::string ricostruzione::record_stazione(int i) {
   }
   const int64_t o = x.orario;
   std::string r = "stazione";
+  r.reserve(160);
   for (int64_t val : {p, int64_t{x.tipo}, zona, int64_t{x.attributo_1}, int64_t{x.attributo_2}, a3,
                       int64_t{x.gruppo_1a}, int64_t{x.gruppo_1b}, int64_t{x.gruppo_1c}, int64_t{x.gruppo_2a},
                       int64_t{x.gruppo_2b}, int64_t{x.gruppo_2c}, int64_t{x.attributo_4}, o / 3600,
                       o % 3600 / 60, o % 60}) {
-    r += ", " + n(val);
+    r += ", ";
+    r += n(val);
   }
-  return r + ", " + testo_scrivibile(x.nome);
+  r += ", ";
+  r += testo_scrivibile(x.nome);
+  return r;
 }
 
 std::string ricostruzione::record_segnale(const segnale_r& g) {
@@ -97,8 +101,10 @@ std::string ricostruzione::record_segnale(const segnale_r& g) {
     d[k] = dati[k] - 10 * s[k];
   }
   std::string r = "segnale";
+  r.reserve(96);
   for (int64_t val : {50 * (g.w - 1), g.p.sx, s[0], s[1], s[2], g.p.rapp, g.p.dx, d[0], d[1], d[2], g.tempo}) {
-    r += ", " + n(val);
+    r += ", ";
+    r += n(val);
   }
   return r;
 }

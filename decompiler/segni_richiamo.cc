@@ -161,21 +161,30 @@ std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
   // Then, for a signal whose base no cell of its own showed, once more
   // without the cells whose mark another writer, as found so far, makes:
   // a neighbour's marks over two of its cells must not outvote its own two.
-  std::map<int64_t, std::vector<std::pair<std::size_t, uint8_t>>> segni_altrui;  // cell -> (writer, mark)
+  struct segno_altrui {
+    int64_t cella;
+    std::size_t chi;  // the writer: a signal's index, r.size() for a station
+    uint8_t val;
+  };
+  std::vector<segno_altrui> segni_altrui;  // by cell
   for (const stazione_r& s : stazioni) {
-    for (const auto& [cc, val] : s.segni) segni_altrui[cc].push_back({r.size(), val});
+    for (const auto& [cc, val] : s.segni) segni_altrui.push_back({cc, r.size(), val});
   }
   for (std::size_t i = 0; i < r.size(); ++i) {
     for (int k = 1; k <= 4 && r[i].w - 2 * k >= 0; ++k) {
-      segni_altrui[r[i].w - 2 * k].push_back({i, basso8(r[i].p.sx * 30 + r[i].p.dx * 10 + k)});
+      segni_altrui.push_back({r[i].w - 2 * k, i, basso8(r[i].p.sx * 30 + r[i].p.dx * 10 + k)});
     }
   }
+  std::sort(segni_altrui.begin(), segni_altrui.end(),
+            [](const segno_altrui& a, const segno_altrui& b) { return a.cella < b.cella; });
   for (std::size_t i = 0; i < r.size(); ++i) {
     if (dai_propri[i]) continue;
     segnale_r& g = r[i];
     auto non_altrui = [&](int, int64_t m) {
-      for (const auto& [chi, val] : segni_altrui[m]) {
-        if (chi != i && val == c(m).richiamo) return false;
+      auto it = std::lower_bound(segni_altrui.begin(), segni_altrui.end(), m,
+                                 [](const segno_altrui& a, int64_t cella) { return a.cella < cella; });
+      for (; it != segni_altrui.end() && it->cella == m; ++it) {
+        if (it->chi != i && it->val == c(m).richiamo) return false;
       }
       return true;
     };
@@ -349,6 +358,7 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
   };
   // Negative: station -(i); non-negative: signal index.
   std::vector<int> al_contrario;
+  al_contrario.reserve(stazioni.size() + segn.size());
   std::vector<bool> preso(segn.size(), false);
   int stazioni_rimaste = static_cast<int>(stazioni.size());
   std::size_t segnali_rimasti = segn.size();
@@ -390,7 +400,8 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
     }
     al_contrario.push_back(scelto);
   }
-  return std::vector<int>(al_contrario.rbegin(), al_contrario.rend());
+  std::reverse(al_contrario.begin(), al_contrario.end());
+  return al_contrario;
 }
 
 }  // namespace scenario::decompilazione

@@ -19,7 +19,10 @@ std::unique_ptr<piattaforma> piattaforma_in_cartella(const std::string& cartella
 }
 
 std::string nome_in_cartella(piattaforma& p, std::string_view nome) {
-  return p.cartella_programma() + p.separatore() + std::string(nome);
+  std::string c = p.cartella_programma();
+  const std::string s = p.separatore();
+  c.reserve(c.size() + s.size() + nome.size());
+  return c.append(s).append(nome);
 }
 
 }  // namespace scenario
