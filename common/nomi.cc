@@ -1,6 +1,6 @@
 #include "common/nomi.h"
 
-#include "platform/percorsi.h"
+#include <string_view>
 
 namespace scenario {
 
@@ -22,11 +22,16 @@ bool del_treno(file_scenario f) {
   return f != file_scenario::descrizione_linea && f != file_scenario::geometria_linea;
 }
 
-std::string nome_semplice(const std::string& nome_linea, const std::string& numero_treno,
-                          file_scenario f) {
+namespace {
+
+// The file's own name after `cartella` and `separatore`, in one string.
+std::string nome_dopo(std::string_view cartella, std::string_view separatore, const std::string& nome_linea,
+                      const std::string& numero_treno, file_scenario f) {
   const std::string_view s = suffisso(f);
   std::string nome;
-  nome.reserve(nome_linea.size() + 1 + numero_treno.size() + s.size());
+  nome.reserve(cartella.size() + separatore.size() + nome_linea.size() + 1 + numero_treno.size() + s.size());
+  nome += cartella;
+  nome += separatore;
   nome += nome_linea;
   if (del_treno(f)) {
     nome += '_';
@@ -35,9 +40,16 @@ std::string nome_semplice(const std::string& nome_linea, const std::string& nume
   return nome += s;
 }
 
+}  // namespace
+
+std::string nome_semplice(const std::string& nome_linea, const std::string& numero_treno,
+                          file_scenario f) {
+  return nome_dopo("", "", nome_linea, numero_treno, f);
+}
+
 std::string nome_file(piattaforma& p, const std::string& nome_linea, const std::string& numero_treno,
                       file_scenario f) {
-  return nome_in_cartella(p, nome_semplice(nome_linea, numero_treno, f));
+  return nome_dopo(p.cartella_programma(), p.separatore(), nome_linea, numero_treno, f);
 }
 
 void riscrivi(piattaforma& p, const std::string& nome_linea, const std::string& numero_treno,

@@ -186,7 +186,7 @@ void controlla_record(modello& m, const lettore_campi& l, const record_descrizio
                       int riga_parola, sorveglianza_parole& parole) {
   const int riga_prima = m.sorgente_riga;
   m.sorgente_riga = riga_parola;
-  const std::string parola = r.parola;
+  const char* const parola = r.parola;
   if (intestazione(campo)) {
     avvisa(m, avviso_intestazione, 0,
            campo_citato(campo) + ": un'intestazione che contiene la parola chiave \"" + parola +

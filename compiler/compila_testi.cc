@@ -84,11 +84,12 @@ std::string descrizioni_scambiate(std::string_view linea, std::string_view treno
 piattaforma_autore::piattaforma_autore(piattaforma& uscita, const std::string& nome_linea,
                                        const std::string& numero_treno, std::string linea, std::string treno)
     : piattaforma_inoltro(uscita) {
-  const std::string n_linea = nome_file(*this, nome_linea, numero_treno, file_scenario::descrizione_linea);
-  const std::string n_treno = nome_file(*this, nome_linea, numero_treno, file_scenario::descrizione_treno);
-  nomi_ = {n_linea, n_treno};
+  std::string n_linea = nome_file(*this, nome_linea, numero_treno, file_scenario::descrizione_linea);
+  std::string n_treno = nome_file(*this, nome_linea, numero_treno, file_scenario::descrizione_treno);
   copie_[n_linea] = std::move(linea);
   copie_[n_treno] = std::move(treno);
+  nomi_.insert(std::move(n_linea));
+  nomi_.insert(std::move(n_treno));
 }
 
 bool piattaforma_autore::esiste(const std::string& nome) {

@@ -252,10 +252,8 @@ bool forma_scritta(const record_descrizione& r, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return false;
   campo = campo.substr(a, campo.find_last_not_of(" \t") - a + 1);
-  std::string s(campo);
-  if (!r.maiuscole) {
-    for (char& c : s) c = minuscola(c);
-  }
+  const in_minuscolo basso(campo);
+  const std::string_view s = r.maiuscole ? campo : std::string_view(basso);
   for (const char* f : r.forme) {
     if (s == f) return true;
   }

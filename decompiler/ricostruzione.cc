@@ -3,6 +3,7 @@
 // and the step profiles.
 #include "decompiler/ricostruzione.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -82,23 +83,30 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
   // The marks that the stations and the signals in sight make, cell by
   // cell: a mark that none of them makes, on a cell that a signal under a
   // marker would reach, is that signal's.
-  std::map<int64_t, std::set<uint8_t>> spiegati;
+  std::vector<std::pair<int64_t, uint8_t>> spiegati;  // (cell, mark), sorted
   for (const stazione_r& s : stazioni_con_segni()) {
-    for (const auto& [cc, val] : s.segni) spiegati[cc].insert(val);
+    for (const auto& [cc, val] : s.segni) spiegati.emplace_back(cc, val);
   }
   for (const segnale_r& g : segnali()) {
     for (int k = 1; k <= 4 && g.w - 2 * k >= 0; ++k) {
-      spiegati[g.w - 2 * k].insert(basso8(g.p.sx * 30 + g.p.dx * 10 + k));
+      spiegati.emplace_back(g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k));
     }
   }
+  std::sort(spiegati.begin(), spiegati.end());
+  auto raggiunta = [&](int64_t cc) {
+    const auto it = std::lower_bound(spiegati.begin(), spiegati.end(), std::pair<int64_t, uint8_t>(cc, 0));
+    return it != spiegati.end() && it->first == cc;
+  };
+  auto spiega = [&](int64_t cc, uint8_t r) {
+    return std::binary_search(spiegati.begin(), spiegati.end(), std::pair<int64_t, uint8_t>(cc, r));
+  };
   auto segni_propri = [&](int64_t m) {
     for (int k = 1; k <= 4 && m - 2 * k >= 0; ++k) {
       const int64_t cc = m - 2 * k;
       const uint8_t r = c(cc).richiamo;
       // A 0 is no mark where no writer in sight reaches, and a wrapped
       // one where some does and none writes it.
-      const auto it = spiegati.find(cc);
-      if (it == spiegati.end() ? r == 0 : it->second.count(r) != 0) continue;
+      if (!raggiunta(cc) ? r == 0 : spiega(cc, r)) continue;
       return true;
     }
     return false;
@@ -122,10 +130,7 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
   // Two marks that the writers in sight make agree by chance (a signal's
   // last and another's first, both two cells from their own): the
   // comparison below judges them.
-  auto spiegato = [&](int64_t cc) {
-    const auto it = spiegati.find(cc);
-    return it != spiegati.end() && it->second.count(c(cc).richiamo) != 0;
-  };
+  auto spiegato = [&](int64_t cc) { return spiega(cc, c(cc).richiamo); };
   auto segni_coerenti = [&](int64_t m) {
     if (!coppia(m) || e_scrittore(m - 2) || (spiegato(m - 6) && spiegato(m - 8))) return false;
     if (!e_scrittore(m - 4)) return true;

@@ -39,6 +39,8 @@ std::string testo_scrivibile(const std::string& s);
 // The lines of a description, each closed by CR LF.
 class righe {
  public:
+  // Room for a short description's section, grown as it must.
+  righe() { s_.reserve(2048); }
   void operator()(std::string_view r) {
     s_ += r;
     s_ += "\r\n";

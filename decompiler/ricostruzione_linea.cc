@@ -54,6 +54,7 @@ std::string ricostruzione::linea() {
 
   r("[pendenze]");
   std::vector<int> pendenze;
+  pendenze.reserve(c_.size());
   for (int64_t i = 0; i <= u_; ++i) pendenze.push_back(c(i).pendenza);
   for (const auto& [p, g] : profilo(pendenze, 2)) r.record("pendenza", {n(p), n(g - 100)});
 

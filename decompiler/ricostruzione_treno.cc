@@ -118,6 +118,8 @@ ricostruzione::treno_in_parti ricostruzione::treno_intorno() {
   r.record("orologio", {n(v(86).gruppo_2a), n(v(86).gruppo_2b), n(v(86).gruppo_2c)});
 
   std::vector<int> aderenze, velocita;
+  aderenze.reserve(c_.size());
+  velocita.reserve(c_.size());
   for (int64_t i = 0; i <= u_; ++i) {
     aderenze.push_back(c(i).aderenza);
     velocita.push_back(c(i).velocita_max);

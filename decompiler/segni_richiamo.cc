@@ -138,6 +138,12 @@ std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
   };
   std::vector<segnale_r> r;
   std::vector<bool> dai_propri;  // by signal: its base came from cells only it reaches
+  {
+    std::size_t quanti = 0;
+    for (int64_t w = 1; w <= u_; ++w) quanti += e_segnale(w);
+    r.reserve(quanti);
+    dai_propri.reserve(quanti);
+  }
   for (int64_t w = 1; w <= u_; ++w) {
     if (!e_segnale(w)) continue;
     segnale_r g;
@@ -167,6 +173,7 @@ std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
     uint8_t val;
   };
   std::vector<segno_altrui> segni_altrui;  // by cell
+  segni_altrui.reserve(4 * (stazioni.size() + r.size()));
   for (const stazione_r& s : stazioni) {
     for (const auto& [cc, val] : s.segni) segni_altrui.push_back({cc, r.size(), val});
   }

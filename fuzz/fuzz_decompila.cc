@@ -67,13 +67,27 @@ class geometria_in_pezzi : public byte_a_pezzi {
   uint64_t scritti_ = 0;
 };
 
+// The names of the files in the memory platform, the same for every input.
+const std::string& nome_in_memoria(file_scenario f) {
+  static const std::map<file_scenario, std::string> nomi = [] {
+    piattaforma_memoria m;
+    std::map<file_scenario, std::string> r;
+    for (file_scenario g : {file_scenario::descrizione_linea, file_scenario::descrizione_treno,
+                            file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
+      r[g] = nome_file(m, kNomeLinea, kNumeroTreno, g);
+    }
+    return r;
+  }();
+  return nomi.at(f);
+}
+
 // The memory platform, but the line geometry goes into a geometria_in_pezzi
 // and leaves an empty file.
 class piattaforma_decompila : public piattaforma_memoria {
  public:
   std::string scrivi_temporaneo_posizionato(const std::string& n,
                                             const std::function<pezzo_posizionato()>& prossimo) override {
-    if (n != nome_file(*this, kNomeLinea, kNumeroTreno, file_scenario::geometria_linea)) {
+    if (n != nome_in_memoria(file_scenario::geometria_linea)) {
       return piattaforma_memoria::scrivi_temporaneo_posizionato(n, prossimo);
     }
     geometria = std::make_shared<geometria_in_pezzi>();
@@ -106,15 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   // The compiler driver alone: the tool's checks and diagnostics around it
   // change no byte of the files, and the recompile runs them.
   piattaforma_decompila m;
-  m.file[nome_file(m, kNomeLinea, kNumeroTreno, file_scenario::descrizione_linea)] = d.linea;
-  m.file[nome_file(m, kNomeLinea, kNumeroTreno, file_scenario::descrizione_treno)] = d.treno;
+  m.file[nome_in_memoria(file_scenario::descrizione_linea)] = d.linea;
+  m.file[nome_in_memoria(file_scenario::descrizione_treno)] = d.treno;
   const risultato_compilazione e = compila(m, identita_incorporata(), geometria);
   if (e.rapporto || e.sistema) FALLISCI("a generated description gave no files");
   file_scenario_binari f;
-  f.voci = std::move(m.file.at(nome_file(m, kNomeLinea, kNumeroTreno, file_scenario::voci)));
-  f.celle = std::move(m.file.at(nome_file(m, kNomeLinea, kNumeroTreno, file_scenario::celle)));
+  f.voci = std::move(m.file.at(nome_in_memoria(file_scenario::voci)));
+  f.celle = std::move(m.file.at(nome_in_memoria(file_scenario::celle)));
   if (geometria) {
-    VERIFICA(m.geometria != nullptr && m.file.count(nome_file(m, kNomeLinea, kNumeroTreno, file_scenario::geometria_linea)));
+    VERIFICA(m.geometria != nullptr && m.file.count(nome_in_memoria(file_scenario::geometria_linea)));
     f.geometria_a_pezzi = std::move(m.geometria);
   }
   f.con_geometria = geometria;
