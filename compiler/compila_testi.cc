@@ -67,6 +67,11 @@ std::string ingresso_tra_le_uscite(piattaforma& p, const std::vector<std::string
   return "";
 }
 
+bool linea_come_treno(std::string_view linea) {
+  const record_riconosciuti l = riconosci_record(linea);
+  return l.treno > l.linea;
+}
+
 std::string descrizioni_scambiate(std::string_view linea, std::string_view treno) {
   // The train description is read only when the line looks like one: the
   // check runs before every compile of the tool and of the decompiler.

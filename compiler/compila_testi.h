@@ -90,6 +90,9 @@ std::string ingresso_tra_le_uscite(piattaforma& p, const std::vector<std::string
 // not): the one given as the line holds more train records than line
 // records, and the other the reverse.
 std::string descrizioni_scambiate(std::string_view linea, std::string_view treno);
+// Whether the one given as the line holds more train records than line
+// records: without that no train makes descrizioni_scambiate speak.
+bool linea_come_treno(std::string_view linea);
 
 // Compiles the two descriptions (their bytes, ANSI) into the folder of
 // `uscita`, as the program does; `geometria` false leaves the line geometry

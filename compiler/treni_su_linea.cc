@@ -13,6 +13,7 @@ treni_su_linea::treni_su_linea(const identita& id, std::string linea) : id_(id),
   piattaforma_memoria memoria;
   identita_usabile_ = identita_inservibile(memoria, id_).empty();
   if (!identita_usabile_) return;
+  forse_scambiate_ = linea_come_treno(linea_);
   dopo_la_linea_.nome_linea = id_.nome_linea;
   dopo_la_linea_.numero_treno = id_.numero_treno;
   piattaforma_autore p(memoria, id_.nome_linea, id_.numero_treno, linea_, "");
@@ -26,7 +27,7 @@ treni_su_linea::treni_su_linea(const identita& id, std::string linea) : id_(id),
 }
 
 std::optional<std::vector<cella>> treni_su_linea::celle(const std::string& treno) const {
-  if (!identita_usabile_ || !descrizioni_scambiate(linea_, treno).empty()) return std::nullopt;
+  if (!identita_usabile_ || (forse_scambiate_ && !descrizioni_scambiate(linea_, treno).empty())) return std::nullopt;
   piattaforma_memoria memoria;
   piattaforma_autore p(memoria, id_.nome_linea, id_.numero_treno, "", treno);
   try {

@@ -29,6 +29,7 @@ class treni_su_linea {
   identita id_;
   std::string linea_;
   bool identita_usabile_ = false;
+  bool forse_scambiate_ = false;  // the line looks like a train: each trial checks the order
   modello dopo_la_linea_;  // the model as the line's reading left it
   consegna_linea consegna_;
   bool segue_treno_ = false;

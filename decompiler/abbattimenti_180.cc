@@ -48,18 +48,20 @@ class scelta_abbattimenti {
     }
     const giudizio g_bozza = giudica(bozza);
     if (g_bozza.diverse == 0) return bozza;
+    // Then single changes near the first difference while they help: a
+    // record taken away, one added, or one moved. When they mend the
+    // draft, nothing below can do better, and the draft is kept.
+    giudizio g_da_bozza = g_bozza;
+    migliora(bozza, g_da_bozza, celle_180);
+    if (g_da_bozza.diverse == 0) return bozza;
     // Otherwise from no record at all, along the track: at the first cell
     // whose marker differs, the record among the nearby 180 markers that
     // leaves the fewest cells differing (then: that takes the agreement
-    // furthest), one record a round.
+    // furthest), one record a round; then single changes again, as a
+    // greedy round can take a record that only a later one makes needless.
     const giudizio g_senza = giudica(senza);  // no record: the first draft's compile
     giudizio g = g_senza;
     std::set<int64_t> scelte = avanza(g, celle_180, &giudizio::meglio_di);
-    // Then, from both, single changes near the first difference while they
-    // help: a record taken away, one added, or one moved. A greedy round
-    // can take a record that only a later one makes needless.
-    giudizio g_da_bozza = g_bozza;
-    migliora(bozza, g_da_bozza, celle_180);
     migliora(scelte, g, celle_180);
     if (!g.meglio_di(g_da_bozza)) {
       scelte = std::move(bozza);
