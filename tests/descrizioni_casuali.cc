@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <span>
@@ -46,7 +47,9 @@ class generatore {
     return record(parola, std::span<const std::string>(valori.begin(), valori.size()));
   }
   std::string record(std::string_view parola, std::span<const std::string> valori) {
-    std::string r(parola);
+    std::string r;
+    r.reserve(parola.size() + 12 * valori.size());
+    r += parola;
     for (const std::string& v : valori) {
       r += sep();
       r += v;
@@ -271,9 +274,9 @@ void generatore::linea() {
   }
   std::sort(vmax.begin(), vmax.end());
   l_.push_back("[cartelli]");
-  l_.insert(l_.end(), vmax.begin(), vmax.end());
+  l_.insert(l_.end(), std::make_move_iterator(vmax.begin()), std::make_move_iterator(vmax.end()));
   l_.push_back("[indicazioni]");
-  l_.insert(l_.end(), cartelli.begin(), cartelli.end());
+  l_.insert(l_.end(), std::make_move_iterator(cartelli.begin()), std::make_move_iterator(cartelli.end()));
   l_.push_back("[fine]");
 }
 
@@ -414,7 +417,13 @@ void generatore::treno() {
     }
   }
   t_.push_back(probabile(50) ? "[stazioni]" : "[segnali]");
-  for (const posto& x : tutti) t_.push_back(x.stazione ? righe_stazioni_[x.stazione - 1] : x.r);
+  for (posto& x : tutti) {
+    if (x.stazione) {
+      t_.push_back(righe_stazioni_[x.stazione - 1]);
+    } else {
+      t_.push_back(std::move(x.r));
+    }
+  }
   t_.push_back("[codici]");
   t_.push_back("[fine]");
 }
