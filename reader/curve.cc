@@ -66,15 +66,15 @@ void ricostruttore_curve::chiudi() {
 }
 
 void ricostruttore_curve::aggiungi(const riga_piano& r) {
-  ultime_[0] = ultime_[1];
-  ultime_[1] = ultime_[2];
-  ultime_[2] = r;
+  const double ax = x_[0], ay = y_[0], bx = x_[1], by = y_[1];
+  x_[0] = bx;
+  y_[0] = by;
+  x_[1] = r.x;
+  y_[1] = r.y;
   if (++viste_ < 3) return;
-  const riga_piano& a = ultime_[0];
-  const riga_piano& b = ultime_[1];
   double t = 0;
-  if (!finito(a) || !finito(b) || !finito(r) || !tasso_dei_passi(a.x, a.y, b.x, b.y, r.x, r.y, t) ||
-      std::fabs(t) < kRettilineo) {
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) || !finito(r) ||
+      !tasso_dei_passi(ax, ay, bx, by, r.x, r.y, t) || std::fabs(t) < kRettilineo) {
     chiudi();
     return;
   }

@@ -49,7 +49,10 @@ class ricostruttore_curve {
  private:
   void chiudi();
 
-  riga_piano ultime_[3];
+  // The points of the two rows before the next: held as plain values, a
+  // curve's walk shifts them on every metre.
+  double x_[2] = {0, 0};
+  double y_[2] = {0, 0};
   int64_t viste_ = 0;
   bool aperta_ = false;
   curva_ricostruita c_;
