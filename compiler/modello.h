@@ -48,6 +48,8 @@ struct cella {
   uint8_t velocita_max = 0;
   uint8_t pendenza = 0;
   uint8_t aderenza = 0;
+
+  bool operator==(const cella&) const = default;
 };
 
 // Cell type codes (`tipo` of `cella`).

@@ -113,6 +113,7 @@ std::vector<differenza> confronta_scenari(const scenario_binario& a, const scena
   }
   const std::size_t celle = std::min(a.celle.size(), b.celle.size());
   for (std::size_t i = 0; i < celle; ++i) {
+    if (a.celle[i] == b.celle[i]) continue;
     const std::size_t na = leggi_cella(a.celle[i], ca);
     leggi_cella(b.celle[i], cb);
     for (std::size_t k = 0; k < na; ++k) {
