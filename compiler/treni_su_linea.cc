@@ -20,6 +20,9 @@ treni_su_linea::treni_su_linea(const identita& id, std::string linea) : id_(id),
   try {
     prepara_memorizzazione(dopo_la_linea_, 0);
     segue_treno_ = memorizza_linea(p, dopo_la_linea_, consegna_);
+    // The line's warnings are only ever appended to, and no trial shows
+    // them: each trial would copy them all.
+    dopo_la_linea_.avvisi = {};
   } catch (const std::exception&) {
     // As the compile, which ends as unusable: every trial gives no file.
     identita_usabile_ = false;
