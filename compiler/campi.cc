@@ -55,11 +55,11 @@ void lettore_campi::salta_riga() {
   chiudi_campo();
 }
 
-std::string lettore_campi::testo() {
+std::string_view lettore_campi::testo() {
   inizia_campo();
   const std::size_t inizio = pos_;
   while (pos_ < testo_.size() && testo_[pos_] != ',' && !fine_riga(testo_[pos_])) ++pos_;
-  std::string campo(testo_.substr(inizio, pos_ - inizio));
+  const std::string_view campo = testo_.substr(inizio, pos_ - inizio);
   if (campi_.size() < kNumeriConTestoMassimi) campi_.push_back({riga_campo_, inizio});
   chiudi_campo();
   return campo;

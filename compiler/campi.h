@@ -22,8 +22,8 @@ class lettore_campi {
   bool fine() const { return pos_ >= testo_.size(); }
 
   // A text field: from its first non-blank byte to the next comma or line
-  // end, inner and trailing blanks kept.
-  std::string testo();
+  // end, inner and trailing blanks kept; a view of the text read.
+  std::string_view testo();
 
   // Numeric fields. An optional minus and decimal digits; an empty field, or
   // one that does not begin with a number, reads 0. A value that does not fit

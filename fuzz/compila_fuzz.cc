@@ -74,7 +74,7 @@ const std::string& treno_incorporato() {
 bool linea_corta(std::string_view linea, int32_t massimo) {
   lettore_campi l(linea);
   while (!l.fine()) {
-    const std::string campo = l.testo();
+    const std::string_view campo = l.testo();
     if (!contiene_nc(campo, "lunghezza") || !contiene_nc(campo, "percorso") || l.fine()) continue;
     try {
       if (l.numero32() > massimo) return false;
