@@ -1,5 +1,7 @@
 #include "compiler/avvisi.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "compiler/esecuzione.h"
@@ -180,7 +182,73 @@ void sorveglianza_parole::campo(modello& m, std::string_view campo, bool riconos
                                         : ": né una parola chiave di record né un'intestazione di sezione") +
              (vicina ? std::string(", forse \u00ab") + cp1252_in_utf8(vicina) + "\u00bb?" : std::string()));
   valori_orfani_ = true;
+  // The rest of its line (a station's name, say) belongs to the same slip.
+  riga_sospesa_ = std::max(riga_sospesa_, m.sorgente_riga);
 }
+
+void sul_valore(avviso& a, const lettore_campi& l, std::size_t k) {
+  const std::vector<lettore_campi::campo_letto>& campi = l.campi_del_record();
+  if (k >= campi.size()) return;
+  const std::string_view testo = l.testo_di(campi[k]);
+  const std::string_view numero = senza_spazi(testo);
+  a.riga = campi[k].riga;
+  a.colonna = l.colonna_di(campi[k]) + static_cast<int>(std::min(testo.size(), testo.find_first_not_of(" \t")));
+  a.larghezza = static_cast<int>(std::min(numero.size(), numero.find_first_of(" \t")));
+}
+
+namespace {
+
+// The leading integer of a numeric field, as the readers take it; nothing
+// when the field holds none (it reads 0, which no range refuses).
+std::optional<int64_t> intero_iniziale(std::string_view campo) {
+  std::size_t i = 0;
+  while (i < campo.size() && (campo[i] == ' ' || campo[i] == '\t')) ++i;
+  const bool meno = i < campo.size() && campo[i] == '-';
+  if (meno) ++i;
+  if (i >= campo.size() || campo[i] < '0' || campo[i] > '9') return std::nullopt;
+  int64_t v = 0;
+  for (int cifre = 0; i < campo.size() && campo[i] >= '0' && campo[i] <= '9' && cifre < 18; ++i, ++cifre) {
+    v = v * 10 + (campo[i] - '0');
+  }
+  return meno ? -v : v;
+}
+
+std::string nei_file(const valore_record& v, int64_t x) {
+  switch (v.nei_file) {
+    case tenuta::basso8:
+      return "nei file " + std::to_string(static_cast<uint8_t>(static_cast<uint64_t>(x) & 0xFF));
+    case tenuta::basso16:
+      return "nei file " + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(x) & 0xFFFF)));
+    case tenuta::cifra:
+      return "non è una cifra: il valore composto che la contiene non si rilegge come scritto";
+    case tenuta::com_e:
+      break;
+  }
+  return "nei file com'è, ma il simulatore non se lo aspetta";
+}
+
+// Each value of the record that the table gives a range, at its own line
+// and column: "tempo 300 fuori da 0-255: nei file 44".
+void controlla_intervalli(modello& m, const lettore_campi& l, const record_descrizione& r) {
+  const std::vector<lettore_campi::campo_letto>& campi = l.campi_del_record();
+  const int riga = m.sorgente_riga;
+  for (std::size_t k = 0; k < campi.size() && k < r.valori.size(); ++k) {
+    const valore_record& v = r.valori[k];
+    if (v.massimo < v.minimo || (r.ultimo_testo && k + 1 == r.valori.size())) continue;
+    const std::string_view testo = l.testo_di(campi[k]);
+    const std::optional<int64_t> x = intero_iniziale(testo);
+    if (!x || (*x >= v.minimo && *x <= v.massimo)) continue;
+    m.sorgente_riga = campi[k].riga;
+    const std::size_t prima = m.avvisi.size();
+    avvisa(m, avviso_intervallo, 0,
+           std::string(r.parola) + ": " + v.nome + " " + std::to_string(*x) + " fuori da " + std::to_string(v.minimo) +
+               (v.minimo < 0 ? " a " : "-") + std::to_string(v.massimo) + ": " + nei_file(v, *x));
+    if (m.avvisi.size() > prima) sul_valore(m.avvisi.back(), l, k);
+  }
+  m.sorgente_riga = riga;
+}
+
+}  // namespace
 
 void controlla_record(modello& m, const lettore_campi& l, const record_descrizione& r, std::string_view campo,
                       int riga_parola, sorveglianza_parole& parole) {
@@ -200,6 +268,7 @@ void controlla_record(modello& m, const lettore_campi& l, const record_descrizio
     avvisa_valori_presi(m, l, r, riga_parola);
     parole.sospendi_fino_a(l.riga());
   }
+  controlla_intervalli(m, l, r);
   for (const lettore_campi::numero_con_testo& n : l.numeri_con_testo()) {
     if (n.riga != riga_parola) continue;
     avvisa(m, avviso_numero, 0,
@@ -252,11 +321,21 @@ void controlla_codifica(modello& m, int32_t posizione, std::string_view testo) {
 
 void sorveglianza_ordine::posizione(modello& m, int32_t p) {
   if (precedente_ && p <= *precedente_) {
+    const std::size_t prima = m.avvisi.size();
     avvisa(m, avviso_ordine, p,
-           std::string(cosa_) + " a " + std::to_string(p) + " m dopo quella a " + std::to_string(*precedente_) +
-               " m: i record vanno in ordine crescente di posizione");
+           std::string(cosa_) + " a " + std::to_string(p) + " m dopo " + (chi_.empty() ? "quella" : chi_) + " a " +
+               std::to_string(*precedente_) + " m: i record vanno in ordine crescente di posizione");
+    if (m.avvisi.size() > prima) {
+      correlato& c = m.avvisi.back().occupante;
+      c.chi = chi_.empty() ? std::string("il record ") + cosa_ + " a " + std::to_string(*precedente_) + " m" : chi_;
+      c.file = file_;
+      c.riga = riga_;
+    }
   }
   precedente_ = p;
+  file_ = m.sorgente_file;
+  riga_ = m.sorgente_riga;
+  chi_.clear();
 }
 
 }  // namespace scenario

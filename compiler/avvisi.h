@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "compiler/campi.h"
 #include "compiler/modello.h"
@@ -24,6 +25,10 @@ int tipo_in(const modello& m, int64_t i);
 // Warns that `oggetto` (e.g. "il segnale") was written on cell i over an
 // object of type `vecchio`.
 void avvisa_sostituzione(modello& m, int32_t posizione, const char* oggetto, int vecchio, int64_t i);
+
+// Puts the warning on the k-th value of the record just read: its line,
+// column and width.
+void sul_valore(avviso& a, const lettore_campi& l, std::size_t k);
 
 // A field as read (ANSI), quoted and in UTF-8, for a warning's text.
 std::string campo_citato(std::string_view ansi);
@@ -82,14 +87,21 @@ void controlla_codifica(modello& m, int32_t posizione, std::string_view testo);
 
 // Positions of one kind of record, which must grow: a record at or before
 // the previous one is warned about.
+// A record at or before the previous one is told with the previous
+// record's line, and its name once `nomina` has given it one.
 class sorveglianza_ordine {
  public:
   explicit sorveglianza_ordine(const char* cosa) : cosa_(cosa) {}
   void posizione(modello& m, int32_t p);
+  // The record just seen, with its article: "la stazione COLLE" (UTF-8).
+  void nomina(std::string chi) { chi_ = std::move(chi); }
 
  private:
   const char* cosa_;
   std::optional<int32_t> precedente_;
+  int file_ = 0;
+  int riga_ = 0;
+  std::string chi_;
 };
 
 }  // namespace scenario

@@ -49,6 +49,12 @@ std::string_view lettore_campi::testo_di(const campo_letto& c) const {
   return testo_.substr(c.inizio, q - c.inizio);
 }
 
+int lettore_campi::colonna_di(const campo_letto& c) const {
+  std::size_t q = c.inizio;
+  while (q > 0 && !fine_riga(testo_[q - 1])) --q;
+  return static_cast<int>(c.inizio - q) + 1;
+}
+
 void lettore_campi::salta_riga() {
   if (riga_finita()) return;
   while (pos_ < testo_.size() && !fine_riga(testo_[pos_])) ++pos_;

@@ -63,6 +63,9 @@ class lettore_campi {
   const std::vector<campo_letto>& campi_del_record() const { return campi_; }
   // Its bytes, up to the comma or line end that closes it.
   std::string_view testo_di(const campo_letto& c) const;
+  // Its column on its line, from 1, in bytes (a character each in
+  // Windows-1252).
+  int colonna_di(const campo_letto& c) const;
 
  private:
   int64_t numero();

@@ -181,6 +181,15 @@ esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::s
     e.errore = perche;
     return e;
   }
+  // An empty line description gives no track: the run would end through
+  // the error report after a failed read, which says nothing of the cause.
+  if (linea.find_first_not_of(" \t\r\n") == std::string::npos) {
+    e.stato = kStatoRapporto;
+    e.m.sorgente_file = 1;
+    avvisa(e.m, avviso_vuota, 0, "la descrizione della linea è vuota: nessun file compilato");
+    e.m.sorgente_file = 0;
+    return e;
+  }
   piattaforma_autore p(uscita, id.nome_linea, id.numero_treno, std::move(linea), std::move(treno));
   try {
     risultato_compilazione r = compila(p, id, geometria);
@@ -252,7 +261,7 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
     }
     if (utf8) {
       std::optional<std::string> ansi = da_utf8(testi[i], riga, &perche);
-      if (!ansi) return fallisci(*nomi[i] + ":" + std::to_string(riga) + ": " + perche);
+      if (!ansi) return fallisci(*nomi[i] + ":" + std::to_string(riga) + ":" + perche);
       testi[i] = std::move(*ansi);
     }
   }
@@ -360,6 +369,27 @@ std::optional<std::string> da_utf16(const std::string& testo, int& riga_errata, 
   return u;
 }
 
+namespace {
+
+// The column (from 1, in characters) of the first character of a line that
+// does not convert: the longest prefix, whole characters only, that does.
+std::size_t colonna_errata(std::string_view riga) {
+  std::size_t colonna = 1;
+  for (std::size_t i = 0; i < riga.size(); ++colonna) {
+    std::size_t j = i + 1;
+    while (j < riga.size() && (static_cast<unsigned char>(riga[j]) & 0xC0) == 0x80) ++j;
+    try {
+      (void)utf8_in_cp1252(riga.substr(i, j - i));
+    } catch (const std::invalid_argument&) {
+      return colonna;
+    }
+    i = j;
+  }
+  return colonna;
+}
+
+}  // namespace
+
 std::optional<std::string> da_utf8(const std::string& testo, int& riga_errata, std::string* perche) {
   std::string_view t = testo;
   if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
@@ -376,8 +406,10 @@ std::optional<std::string> da_utf8(const std::string& testo, int& riga_errata, s
       riga_errata = riga;
       if (perche) {
         const std::string_view m = e.what();
-        *perche = m.rfind("UTF-8", 0) == 0 ? std::string(m) + " (byte che non sono UTF-8 come si deve)"
-                                           : "un carattere che Windows-1252 non contiene (" + std::string(m) + ")";
+        const std::string colonna = std::to_string(colonna_errata(t.substr(inizio, fine - inizio)));
+        *perche = m.rfind("UTF-8", 0) == 0
+                      ? colonna + ": " + std::string(m) + " (byte che non sono UTF-8 come si deve)"
+                      : colonna + ": un carattere che Windows-1252 non contiene (" + std::string(m) + ")";
       }
       return std::nullopt;
     }

@@ -1,7 +1,11 @@
 #include "compiler/guasti.h"
 #include "compiler/completamento.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "compiler/esecuzione.h"
+#include "compiler/occupanti.h"
 
 namespace scenario {
 namespace {
@@ -52,7 +56,7 @@ class completamento {
       } else if (c(s - 2).tipo == cella_abbattimento) {
         c(s - 2).dato1 = minimo(kValoreMarcatore, c(s - 2).dato1);
       } else {
-        registra(m_, codice_marcatore_segnale, a32(s * 50));
+        registra_per(codice_marcatore_segnale, s, s, {s - 1, s - 2});
       }
     }
   }
@@ -69,7 +73,7 @@ class completamento {
           marcata = true;
         }
       }
-      if (!marcata) registra(m_, codice_marcatore_gruppo, a32(i * 50));
+      if (!marcata) registra_per(codice_marcatore_gruppo, i, i, {i - primo, i - primo - 1, i - primo - 2});
     }
   }
 
@@ -82,7 +86,7 @@ class completamento {
     int64_t passi = 0;
     for (;;) {
       if (k_ >= u_) {
-        registra(m_, codice_marcatore_percorso, a32(i * 50));
+        registra_per(codice_marcatore_percorso, i, i, {});
         return false;
       }
       ++k_;
@@ -98,7 +102,7 @@ class completamento {
           marca(c(k_ + 1));
           passi = -1;
         } else {
-          registra(m_, codice_marcatore_percorso, a32(k_ * 50));
+          registra_per(codice_marcatore_percorso, i, k_, {k_, k_ - 1, k_ + 1});
         }
       }
       if (c(k_).tipo == cella_fine_rallentamento) return true;
@@ -112,7 +116,7 @@ class completamento {
       if (c(k_).tipo == cella_fine_rallentamento) return true;
     }
     k_ = u_;
-    registra(m_, codice_marcatore_percorso, a32(i * 50));
+    registra_per(codice_marcatore_percorso, i, i, {});
     return false;
   }
 
@@ -128,10 +132,37 @@ class completamento {
       } else if (libera(c(p - 1))) {
         marca(c(p - 1));
       } else {
-        registra(m_, codice_marcatore_percorso, a32(k_ * 50));
+        registra_per(codice_marcatore_percorso, j, k_, {p, p - 1});
       }
       return;
     }
+  }
+
+  // A marker without room is the fault of the record that asked for it
+  // (the signal or the slowdown on cell `del_record`): told at its line,
+  // with what holds the cells it could have taken.
+  void registra_per(codice_guasto codice, int64_t del_record, int64_t a_cella,
+                    std::initializer_list<int64_t> candidate) {
+    const int file = m_.sorgente_file, riga = m_.sorgente_riga;
+    if (del_record >= 0 && del_record < static_cast<int64_t>(m_.origini.size())) {
+      const origine_cella& o = m_.origini[static_cast<std::size_t>(del_record)];
+      m_.sorgente_file = o.file;
+      m_.sorgente_riga = o.riga;
+    }
+    const std::size_t prima = m_.guasti.size();
+    registra(m_, codice, a32(a_cella * 50));
+    m_.sorgente_file = file;
+    m_.sorgente_riga = riga;
+    if (m_.guasti.size() <= prima) return;
+    guasto& g = m_.guasti.back();
+    std::string celle;
+    for (int64_t j : candidate) {
+      const correlato chi = occupante(m_, j);
+      if (chi.chi.empty()) continue;
+      if (g.occupante.chi.empty() || (g.occupante.file == 0 && chi.file != 0)) g.occupante = chi;
+      celle += (celle.empty() ? "celle tenute: " : "; ") + std::to_string(j) + " " + chi.chi;
+    }
+    g.dettaglio = celle;
   }
 
   modello& m_;

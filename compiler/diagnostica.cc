@@ -13,41 +13,51 @@ struct tipo_avviso {
   const char* nome;
   const char* testo;
   bool con_posizione;  // the warning carries its record's position
+  // Part of what the author wrote does not reach the files as written
+  // (dropped, swallowed, changed, wrapped, rounded, replaced).
+  bool perde;
   bool grave = false;  // the tool counts it as an error
 };
 
 constexpr tipo_avviso kAvvisi[] = {
-    {avviso_sostituzione, "sostituzione", "un oggetto scritto sopra un altro, che sparisce", true},
-    {avviso_ordine, "ordine", "un record prima del precedente dello stesso genere", true},
-    {avviso_sovrapposizione, "sovrapposizione", "una curva che comincia dentro la precedente", true},
-    {avviso_pendenza, "pendenza", "una pendenza fuori dall'intervallo da -100 a 155 per mille", true},
-    {avviso_velocita, "velocita", "una velocità che non è multipla di 5 km/h", true},
+    {avviso_sostituzione, "sostituzione", "un oggetto scritto sopra un altro, che sparisce", true, true},
+    {avviso_ordine, "ordine", "un record prima del precedente dello stesso genere", true, true},
+    {avviso_sovrapposizione, "sovrapposizione", "una curva che comincia dentro la precedente", true, true},
+    {avviso_pendenza, "pendenza", "una pendenza fuori dall'intervallo da -100 a 155 per mille", true, true},
+    {avviso_velocita, "velocita", "una velocità che non è multipla di 5 km/h", true, true},
     {avviso_parola, "parola", "un campo al posto di una parola chiave che non è né parola chiave né intestazione",
-     false},
-    {avviso_valori, "valori", "un record i cui valori continuano sulla riga dopo: ne mancano sulla sua", false},
+     false, true},
+    {avviso_valori, "valori", "un record i cui valori continuano sulla riga dopo: ne mancano sulla sua", false, true},
     {avviso_numero, "numero", "testo in un campo numerico (\"0.6\", \"120km/h\", \"7:30\"): si legge solo il numero iniziale",
-     false},
+     false, true},
     {avviso_intestazione, "intestazione", "un'intestazione di sezione che contiene una parola chiave, letta come record",
-     false},
-    {avviso_forma, "forma", "una parola chiave riconosciuta che non è una delle forme scritte (\"curvadx5\")", false},
-    {avviso_lunghezza, "lunghezza", "una curva o un rallentamento di lunghezza zero o negativa", true},
+     false, true},
+    {avviso_forma, "forma", "una parola chiave riconosciuta che non è una delle forme scritte (\"curvadx5\")", false, false},
+    {avviso_lunghezza, "lunghezza",
+     "una curva o un rallentamento di lunghezza zero o negativa, una montagna la cui fine non viene dopo l'inizio",
+     true, true},
     {avviso_scartato, "scartato", "un valore che il compilatore non tiene (il tempo di un segnale con sx diverso da 2)",
-     true},
+     true, true},
     {avviso_descrizione, "descrizione",
-     "una descrizione del treno senza \"[generale]\", senza record, senza stazioni o senza velocità", false},
-    {avviso_codifica, "codifica", "un testo che sembra scritto in UTF-8", true},
+     "una descrizione del treno senza \"[generale]\", senza record, senza stazioni o senza velocità", false, false},
+    {avviso_codifica, "codifica", "un testo che sembra scritto in UTF-8", true, false},
     {avviso_inghiottito, "inghiottito",
      "un record letto come valori del record prima di lui, che aveva meno valori sulla sua riga: non è compilato",
-     false},
+     false, true},
     {avviso_oltre_linea, "oltre_linea",
      "un oggetto o un tratto che comincia o finisce oltre la lunghezza della linea, nella coda di 7000 m del "
      "tracciato",
+     true, false},
+    {avviso_tabulazioni, "tabulazioni", "campi separati solo da tabulazioni: i campi si separano con virgole", false, true},
+    {avviso_vuota, "vuota", "una descrizione vuota, o del treno senza alcun record (un errore per lo strumento)", false, false, true},
+    {avviso_intervallo, "intervallo",
+     "un valore fuori dal suo intervallo o dal suo passo: nei file c'è un altro valore, o uno che non ha senso", true,
      true},
-    {avviso_tabulazioni, "tabulazioni", "campi separati solo da tabulazioni: i campi si separano con virgole", false},
-    {avviso_vuota, "vuota", "una descrizione del treno senza alcun record (un errore per lo strumento)", false, true},
+    {avviso_classe, "classe",
+     "una parola chiave di curva con più di una cifra di classe: vale la più bassa delle cifre da 1 a 6", false, true},
     {avviso_lunghezza_assente, "lunghezza_assente",
      "una descrizione della linea senza \"lunghezza percorso\" nella sezione generale (un errore per lo strumento)",
-     false, true},
+     false, false, true},
 };
 
 const tipo_avviso* cerca_avviso(int32_t tipo) {
@@ -139,6 +149,18 @@ bool avviso_grave(int32_t tipo) {
   return a && a->grave;
 }
 
+bool avviso_perde_testo(int32_t tipo) {
+  const tipo_avviso* a = cerca_avviso(tipo);
+  return a && a->perde;
+}
+
+int32_t avviso_per_nome(std::string_view nome) {
+  for (const tipo_avviso& a : kAvvisi) {
+    if (nome == a.nome) return a.tipo;
+  }
+  return 0;
+}
+
 std::vector<int32_t> avvisi_noti() {
   std::vector<int32_t> r;
   for (const tipo_avviso& a : kAvvisi) r.push_back(a.tipo);
@@ -160,9 +182,14 @@ std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti
     d.riga = d.file.empty() ? 0 : g.riga;
     const char* s = significato_guasto(g.codice);
     d.testo = *s ? s : "codice sconosciuto";
-    if (!g.occupante.chi.empty()) {
-      d.testo += (finisce_con(d.testo, "occupata") ? " " : ": occupata ") + con_da(g.occupante.chi) +
-                 tra_parentesi(g.occupante, nomi);
+    if (g.codice == codice_stazioni_vicine && !g.occupante.chi.empty()) {
+      // `chi` is "la stazione NOME".
+      d.testo += ": la zona precedente è quella della " + g.occupante.chi.substr(3) + tra_parentesi(g.occupante, nomi);
+    } else if (!g.occupante.chi.empty()) {
+      d.testo += (finisce_con(d.testo, "occupata")   ? " "
+                  : finisce_con(d.testo, "occupate") ? ", tra l'altro "
+                                                     : ": occupata ") +
+                 con_da(g.occupante.chi) + tra_parentesi(g.occupante, nomi);
     }
     if (!g.dettaglio.empty()) d.testo += " [" + g.dettaglio + "]";
     d.compilato = g.compilato;
@@ -180,6 +207,8 @@ std::vector<diagnosi> diagnosi_del_modello(const modello& m, const nomi_sorgenti
     d.posizione = a.posizione;
     d.file = nome_sorgente(a.file, nomi);
     d.riga = d.file.empty() ? 0 : a.riga;
+    d.colonna = d.riga > 0 ? a.colonna : 0;
+    d.larghezza = d.colonna > 0 ? a.larghezza : 0;
     d.testo = a.testo;
     if (!a.occupante.chi.empty()) d.testo += tra_parentesi(a.occupante, nomi);
     d.compilato = a.compilato;
@@ -237,6 +266,7 @@ std::string riga_diagnosi(const diagnosi& d) {
   if (!d.file.empty() && d.riga > 0) {
     s += ':';
     s += std::to_string(d.riga);
+    if (d.colonna > 0) s += ':' + std::to_string(d.colonna);
   }
   if (!d.avviso) {
     s += ": errore: codice " + std::to_string(d.codice);
@@ -302,6 +332,8 @@ json json_diagnosi(const diagnosi& d) {
   o["posizione"] = d.con_posizione ? json(d.posizione) : json(nullptr);
   o["file"] = d.file.empty() ? json(nullptr) : json(d.file);
   o["riga"] = d.riga > 0 ? json(d.riga) : json(nullptr);
+  o["colonna"] = d.colonna > 0 ? json(d.colonna) : json(nullptr);
+  o["larghezza"] = d.colonna > 0 ? json(d.larghezza) : json(nullptr);
   o["testo"] = d.testo;
   o["compilato"] = d.compilato;
   o["correlati"] = json::array();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/json.h"
@@ -30,6 +31,12 @@ std::string significato_rapporto(const std::string& a);
 const char* nome_avviso(int32_t tipo);
 // What a warning kind is about, in words.
 const char* significato_avviso(int32_t tipo);
+// A kind whose slip keeps part of the description from reaching the files
+// as written: dropped, swallowed, changed, wrapped, rounded or replaced.
+// The tool's compile does not end clean while one is left.
+bool avviso_perde_testo(int32_t tipo);
+// The kind of a short name ("parola"); 0 when no kind has it.
+int32_t avviso_per_nome(std::string_view nome);
 // The warning kinds, in increasing order.
 std::vector<int32_t> avvisi_noti();
 // A kind that the authors' tool counts as an error (a description with no
@@ -59,6 +66,8 @@ struct diagnosi {
   int32_t posizione = 0;       // metres
   std::string file;            // the author's name of the file; "" for none
   int riga = 0;                // 0 when unknown
+  int colonna = 0;             // of the value it is about, from 1; 0 for the whole record
+  int larghezza = 0;           // of that value, in characters
   std::string testo;           // meaning and particulars, UTF-8
   // False for what the reading for diagnosis found past the record where the
   // compile stopped: its record was not compiled.

@@ -33,7 +33,8 @@ constexpr significato_codice kSignificati[] = {
     {codice_segnaposto_iniziale, false, "il segnaposto della stazione cadrebbe sulla cella 1 o prima"},
     {codice_lettura, false,
      "errore durante la lettura (file mancante, record troncato, valore troppo grande per il suo campo, "
-     "superamento a 32 bit, nessuna lunghezza di linea): entrambe le descrizioni sono scartate"},
+     "superamento a 32 bit, nessuna lunghezza di linea): la lettura si ferma qui e nessun record dopo di esso è "
+     "compilato"},
     {codice_treno_prima_origine, true, "posizione prima dell'origine (negativa)"},
     {codice_segnaposto_oltre, true, "il segnaposto della stazione, e con esso le marche d'avvicinamento, cadrebbe oltre il tracciato"},
     {codice_fine_fuori, true, "la cella di fine del rallentamento cade fuori dal tracciato"},

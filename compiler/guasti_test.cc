@@ -49,7 +49,7 @@ TEST(Guasti, OgniCodiceRegistratoHaUnSignificato) {
   for (const auto& [nome, valore] : valori) EXPECT_NE(cerca_guasto(valore), nullptr) << nome;
 
   // Recorded directly, or through the readers' ways out.
-  const std::regex chiamata(R"((?:registra\(\s*m_?\s*,|rifiuta\(|interrompi\()\s*([A-Za-z_0-9]+)\s*[,)])");
+  const std::regex chiamata(R"((?:registra\(\s*m_?\s*,|registra_per\(|rifiuta\(|interrompi\()\s*([A-Za-z_0-9]+)\s*[,)])");
   std::set<std::string> usati;
   for (const auto& f : std::filesystem::directory_iterator(radice() / "compiler")) {
     const std::string nome = f.path().filename().string();

@@ -99,6 +99,7 @@ class lettura_linea {
   esito pendenza();
   esito curva();
   esito montagna();
+  void controlla_classe(int32_t s);
   esito indicatore_v_max();
   esito cartello();
 
@@ -229,6 +230,9 @@ bool lettura_linea::sezione_generale() {
         v.inizio = l_.numero32();
         v.fine = l_.numero32();
         v.posizione = l_.numero32();
+        if ((v.inizio % 50 != 0 || v.fine % 50 != 0) && m_.riga_progressiva_fuori_passo == 0) {
+          m_.riga_progressiva_fuori_passo = m_.sorgente_riga;
+        }
       }
     }
     voce& linea = m_.voci[voce_linea];
@@ -347,6 +351,7 @@ esito lettura_linea::curva() {
     }
   }
   curva_precedente_ = {s, fine};
+  controlla_classe(s);
   if (n <= 0) {
     avvisa(m_, avviso_lunghezza, s,
            "curva di lunghezza " + std::to_string(n) + " m: non curva il tracciato (la lunghezza è in metri)");
@@ -357,6 +362,19 @@ esito lettura_linea::curva() {
   }
   annota_provenienza(m_, genere_provenienza::curva, s, -1);
   return esito::continua;
+}
+
+// The class is the lowest digit from 1 to 6 in the keyword: "curvas52" is
+// class 2, which an author who wrote it rarely means.
+void lettura_linea::controlla_classe(int32_t s) {
+  std::string cifre;
+  for (char c : m_.riga) {
+    if (c >= '1' && c <= '6') cifre += c;
+  }
+  if (cifre.size() < 2) return;
+  avvisa(m_, avviso_classe, s,
+         campo_citato(m_.riga) + ": più cifre di classe (" + cifre + "): la curva è di classe " +
+             std::to_string(classe_curva(m_.riga)) + ", la più bassa");
 }
 
 esito lettura_linea::montagna() {
@@ -371,6 +389,11 @@ esito lettura_linea::montagna() {
   }
   ordine_montagne_.posizione(m_, inizio);
   controlla_oltre_linea(m_, "montagna", inizio, fine);
+  if (arrotonda(fine / 50.0 - 1) < arrotonda(inizio / 50.0)) {
+    avvisa(m_, avviso_lunghezza, inizio,
+           "montagna da " + std::to_string(inizio) + " a " + std::to_string(fine) +
+               " m: la fine non viene dopo l'inizio, nessuna cella ha la montagna");
+  }
   memo_montagna(m_, inizio, fine, tipo);
   return esito::continua;
 }

@@ -15,6 +15,7 @@
 #include "common/limiti.h"
 #include "common/nomi.h"
 #include "compiler/voci.h"
+#include "platform/cp1252.h"
 
 namespace scenario {
 namespace {
@@ -29,6 +30,7 @@ using esito = esito_record;
 struct profilo {
   int64_t cursore = 0;
   int32_t in_vigore = 0;
+  int riga = 0;  // the record that set the value in force
 };
 
 uint8_t quinto_velocita(int32_t v) { return a8_esatto(arrotonda(v / 5.0)); }
@@ -83,7 +85,7 @@ class lettore_treno {
       if (d) controlla_record(m_, l, *d, parola, m_.sorgente_riga, parole_);
     }
     fine_lettura();
-    avvisa_se_manca(generale, conta);
+    avvisa_se_manca(generale, conta, testo.find_first_not_of(" \t\r\n") == std::string::npos);
   }
 
  private:
@@ -168,11 +170,28 @@ class lettore_treno {
   template <typename Scrivi>
   void riempi(profilo& pr, int64_t n, Scrivi scrivi) {
     if (n <= 0) return;
-    do {
-      if (pr.cursore >= m_.ultima_cella) return;
-      scrivi(cella_a(m_, pr.cursore), pr.in_vigore);
-      ++pr.cursore;
-    } while (pr.cursore < n);
+    del_record_in_vigore(pr, [&] {
+      do {
+        if (pr.cursore >= m_.ultima_cella) return;
+        scrivi(cella_a(m_, pr.cursore), pr.in_vigore);
+        ++pr.cursore;
+      } while (pr.cursore < n);
+    });
+  }
+
+  // A value in force that its cells cannot hold (a speed over 1275 km/h
+  // or below 0) fails when it is written, at a later record or at the end:
+  // the failure is told at the record that gave the value.
+  template <typename Scrivi>
+  void del_record_in_vigore(const profilo& pr, Scrivi scrivi) {
+    try {
+      scrivi();
+    } catch (const errore_esecuzione&) {
+      if (&pr != &velocita_) throw;
+      m_.sorgente_riga = pr.riga;
+      throw errore_esecuzione("velocita " + std::to_string(pr.in_vigore) +
+                              " km/h: le celle tengono da 0 a 1275 km/h (in quinti, in un byte)");
+    }
   }
 
   static void scrivi_velocita(cella& c, int32_t v) { c.velocita_max = quinto_velocita(v); }
@@ -190,6 +209,7 @@ class lettore_treno {
     }
     riempi(velocita_, arrotonda(p / 50.0), scrivi_velocita);
     velocita_.in_vigore = v;
+    velocita_.riga = m_.sorgente_riga;
     annota_provenienza(m_, genere_provenienza::velocita, p, arrotonda(p / 50.0));
     return esito::continua;
   }
@@ -216,6 +236,13 @@ class lettore_treno {
     const int32_t tempo = v[10];
     memo_segnale(m_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
     const esito e = dopo_collocamento(prima, tenuti, v[0]);
+    if (e == esito::continua && v[1] == 2 && (tempo < 0 || tempo > 255)) {
+      const std::size_t avvisi = m_.avvisi.size();
+      avvisa(m_, avviso_intervallo, v[0],
+             "segnale: tempo " + std::to_string(tempo) + " fuori da 0-255: nei file " +
+                 std::to_string(cella_a(m_, arrotonda(v[0] / 50.0 + 1)).tempo_segnale));
+      if (m_.avvisi.size() > avvisi) sul_valore(m_.avvisi.back(), l, 10);
+    }
     if (e == esito::continua && tempo != 0 && v[1] != 2) {
       avvisa(m_, avviso_scartato, v[0],
              "tempo " + std::to_string(tempo) + " del segnale ignorato: si tiene solo quando sx è 2 (qui " +
@@ -281,8 +308,12 @@ class lettore_treno {
       if (std::string_view(d.parola) == "velocita") ++velocita;
     }
   };
-  void avvisa_se_manca(bool generale, const conteggio_record& c) {
+  void avvisa_se_manca(bool generale, const conteggio_record& c, bool vuota) {
     m_.sorgente_riga = 0;
+    if (vuota) {
+      avvisa(m_, avviso_vuota, 0, "la descrizione del treno è vuota");
+      return;
+    }
     if (!generale) {
       avvisa(m_, avviso_vuota, 0, "nessun campo \"[generale]\": la descrizione del treno non ha record");
       return;
@@ -310,6 +341,7 @@ class lettore_treno {
   profilo velocita_;
   profilo aderenza_;
   int32_t numero_stazione_ = 1;
+  int riga_stazione_precedente_ = 0;  // for the fault of two zones too near
 
   // For the warnings only.
   sorveglianza_parole parole_{descrizione::treno};
@@ -340,6 +372,7 @@ esito lettore_treno::stazione(lettore_campi& l) {
   const int32_t lunghezza = l.numero32();
   if (lunghezza % 100 != 0) return interrompi(codice_zona_fuori_passo, pos);
   leggi_resto_stazione(l, s);
+  ordine_stazioni_.nomina("la stazione " + cp1252_in_utf8(s.nome));
   if (s.attributo_2 != 0 && (lunghezza < 600 || i == voce_prima_stazione)) {
     avvisa(m_, avviso_scartato, pos,
            "quinto valore " + std::to_string(s.attributo_2) +
@@ -357,7 +390,20 @@ esito lettore_treno::stazione(lettore_campi& l) {
     if (esito e = segni_stazione(s, i); e != esito::continua) return e;
   }
 
-  if (i > 1 && meno32(s.inizio, 350) < voce_a(m_, i - 1).fine) return interrompi(codice_stazioni_vicine, pos);
+  if (i > 1 && meno32(s.inizio, 350) < voce_a(m_, i - 1).fine) {
+    const voce& p = voce_a(m_, i - 1);
+    const std::size_t prima = m_.guasti.size();
+    const esito e = interrompi(codice_stazioni_vicine, pos);
+    if (m_.guasti.size() > prima) {
+      correlato& c = m_.guasti.back().occupante;
+      c.chi = "la stazione " + cp1252_in_utf8(p.nome);
+      c.nota = "zona " + std::to_string(p.inizio) + "-" + std::to_string(p.fine) + " m";
+      c.file = kFileTreno;
+      c.riga = riga_stazione_precedente_;
+    }
+    return e;
+  }
+  riga_stazione_precedente_ = m_.sorgente_riga;
 
   numero_stazione_ = i + 1;
   if (numero_stazione_ >= limite_cartelli_) {
@@ -450,10 +496,12 @@ void lettore_treno::fine_lettura() {
   // Each completion writes at least one cell; the last three cells are left
   // to the end of the track.
   const int64_t ultima = int64_t{m_.ultima_cella} - 2;
-  do {
-    scrivi_velocita(cella_a(m_, velocita_.cursore), velocita_.in_vigore);
-    ++velocita_.cursore;
-  } while (velocita_.cursore < ultima);
+  del_record_in_vigore(velocita_, [&] {
+    do {
+      scrivi_velocita(cella_a(m_, velocita_.cursore), velocita_.in_vigore);
+      ++velocita_.cursore;
+    } while (velocita_.cursore < ultima);
+  });
   do {
     scrivi_aderenza(cella_a(m_, aderenza_.cursore), aderenza_.in_vigore);
     ++aderenza_.cursore;
@@ -464,7 +512,7 @@ void lettore_treno::fine_lettura() {
   for (int e : {voce_progressiva_tre, voce_progressiva_due, voce_progressiva_uno}) {
     if (m_.voci[e].inizio % 50 != 0 || m_.voci[e].fine % 50 != 0) {
       m_.sorgente_file = kFileLinea;
-      m_.sorgente_riga = 0;
+      m_.sorgente_riga = m_.riga_progressiva_fuori_passo;
       registra(m_, codice_progressiva_fuori_passo);
       break;
     }

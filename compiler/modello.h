@@ -167,6 +167,8 @@ enum : int32_t {
   avviso_tabulazioni = 17,     // fields separated by tabs alone
   avviso_vuota = 18,           // a train description with no record: an error for the tool
   avviso_lunghezza_assente = 19,  // a line description without "lunghezza percorso"
+  avviso_intervallo = 20,      // a value outside its range or step: the files hold another, or a meaningless one
+  avviso_classe = 21,          // a curve keyword with more than one class digit
 };
 
 // A warning: recorded beside the faults, it changes nothing in the model.
@@ -175,6 +177,8 @@ struct avviso {
   int32_t posizione = 0;   // metres: the record's position, 0 when it has none
   int file = 0;            // as in `guasto`
   int riga = 0;
+  int colonna = 0;         // of the value it is about, from 1; 0 for the whole record
+  int larghezza = 0;       // of that value, in characters
   std::string testo;       // UTF-8; the particulars
   int ordine = 0;          // as in `guasto`
   correlato occupante;     // as in `guasto`
@@ -285,6 +289,9 @@ struct modello {
   // track (line), the speed and adhesion profiles (train).
   bool pendenze_completate = false;
   bool profili_completati = false;
+  // The first chainage record off the 50 m grid: its fault (code 2) is found
+  // only after the train is read, and told at that record.
+  int riga_progressiva_fuori_passo = 0;
   // Filled by the authors' tool after a compile whose reading stopped.
   std::vector<arresto_lettura> arresti;
 };

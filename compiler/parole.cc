@@ -69,12 +69,12 @@ constexpr valore_record kCartello[] = {
 constexpr valore_record kUnNumero32[] = {{"valore", "numero intero a 32 bit"}};
 constexpr valore_record kSabbia[] = {{"valore", "da -32768 a 32767"}};
 constexpr valore_record kOrologio[] = {
-    {"ore", "da -32768 a 32767: ora dell'orologio alla partenza"},
-    {"minuti", "da -32768 a 32767"},
-    {"secondi", "da -32768 a 32767"}};
+    {"ore", "da 0 a 23: ora dell'orologio alla partenza", 0, 23},
+    {"minuti", "da 0 a 59", 0, 59},
+    {"secondi", "da 0 a 59", 0, 59}};
 constexpr valore_record kAderenza[] = {
     {"posizione", "m: da qui vale l'aderenza, fino al record seguente; in ordine crescente"},
-    {"aderenza", "se ne tengono gli 8 bit bassi (0-255)"}};
+    {"aderenza", "da 0 a 255 (se ne tengono gli 8 bit bassi)", 0, 255, tenuta::basso8}};
 constexpr valore_record kVelocita[] = {
     {"posizione", "m: da qui vale la velocità, fino al record seguente; in ordine crescente"},
     {"velocita", "km/h, multiplo di 5 da 0 a 1275: nelle celle come velocità / 5"}};
@@ -92,31 +92,33 @@ constexpr valore_record kStazione[] = {
     {"gruppo_2b", "da -32768 a 32767"},
     {"gruppo_2c", "da -32768 a 32767"},
     {"attributo_4", "0-255"},
-    {"ore", "orario = ore × 3600 + minuti × 60 + secondi; 0 0 0: nessun orario"},
-    {"minuti", "vedi ore"},
-    {"secondi", "vedi ore"},
+    {"ore", "da 0 a 23; orario = ore × 3600 + minuti × 60 + secondi; 0 0 0: nessun orario", 0, 23},
+    {"minuti", "da 0 a 59; vedi ore", 0, 59},
+    {"secondi", "da 0 a 59; vedi ore", 0, 59},
     {"nome", "testo fino alla fine della riga, senza virgole; gli spazi finali si tolgono"}};
 constexpr valore_record kRallentamento[] = {
     {"x", "m: inizio del rallentamento; oltre 1500 ha l'avviso 1200 m prima"},
-    {"v", "km/h: velocità del rallentamento"},
+    {"v", "km/h, da -32768 a 32767: velocità del rallentamento", -32768, 32767, tenuta::basso16},
     {"l", "m, maggiore di 0: lunghezza; la fine è a x + l"},
-    {"f_tt", "memorizzato con l'inizio e la fine"},
+    {"f_tt", "da -32768 a 32767: memorizzato con l'inizio e la fine", -32768, 32767, tenuta::basso16},
     {"f_ta", "non zero: le quattro celle prima dell'avviso diventano preavvisi (solo con x oltre 1500)"},
-    {"d_v", "non zero: memorizzato con inizio, fine, avviso e preavvisi"}};
+    {"d_v", "da -32768 a 32767; non zero: memorizzato con inizio, fine, avviso e preavvisi", -32768, 32767,
+     tenuta::basso16}};
 constexpr valore_record kAbbattimento[] = {
     {"posizione", "m: cella round(posizione / 50)"},
-    {"valore", "1 o più: memorizzato (cella_abbattimento); 0 o meno: cella_abbattimento_zero"}};
+    {"valore", "fino a 32767; 1 o più: memorizzato (cella_abbattimento); 0 o meno: cella_abbattimento_zero",
+     -2147483648LL, 32767, tenuta::basso16}};
 constexpr valore_record kSegnale[] = {
     {"posizione", "m: cella round(posizione / 50 + 1); richiami 2, 4, 6, 8 celle prima"},
-    {"sx", "una cifra: dato4 = rapp × 10 + sx × 3 + dx"},
-    {"s1", "una cifra: dato1 = s1 × 10 + d1"},
-    {"s2", "una cifra: dato2 = s2 × 10 + d2"},
-    {"s3", "una cifra: dato3 = s3 × 10 + d3"},
-    {"rapp", "una cifra"},
-    {"dx", "una cifra"},
-    {"d1", "una cifra"},
-    {"d2", "una cifra"},
-    {"d3", "una cifra"},
+    {"sx", "una cifra, da 0 a 9: dato4 = rapp × 10 + sx × 3 + dx", 0, 9, tenuta::cifra},
+    {"s1", "una cifra, da 0 a 9: dato1 = s1 × 10 + d1", 0, 9, tenuta::cifra},
+    {"s2", "una cifra, da 0 a 9: dato2 = s2 × 10 + d2", 0, 9, tenuta::cifra},
+    {"s3", "una cifra, da 0 a 9: dato3 = s3 × 10 + d3", 0, 9, tenuta::cifra},
+    {"rapp", "una cifra, da 0 a 9", 0, 9, tenuta::cifra},
+    {"dx", "una cifra, da 0 a 9", 0, 9, tenuta::cifra},
+    {"d1", "una cifra, da 0 a 9", 0, 9, tenuta::cifra},
+    {"d2", "una cifra, da 0 a 9", 0, 9, tenuta::cifra},
+    {"d3", "una cifra, da 0 a 9", 0, 9, tenuta::cifra},
     {"tempo", "0-255: tenuto solo quando sx è 2 (da 1 a 100 diventa 101); altrimenti 0"}};
 
 using L = descrizione;

@@ -5,6 +5,7 @@
 #ifndef COMPILER_PAROLE_H_
 #define COMPILER_PAROLE_H_
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,9 +13,23 @@ namespace scenario {
 
 enum class descrizione { linea = 1, treno = 2 };
 
+// What the files hold of a value outside its range.
+enum class tenuta : uint8_t {
+  com_e,    // the value itself, which the simulator does not expect
+  basso8,   // its low 8 bits
+  basso16,  // its low 16 bits, signed
+  cifra,    // the value, which breaks the decimal digit it is packed into
+};
+
 struct valore_record {
   const char* nome;
   const char* significato;  // UTF-8, Italian: unit, range, what it becomes
+  // The range an author's value must keep to reach the files as written;
+  // none when `massimo` is below `minimo`. Checked at the value's line and
+  // column after the record is read.
+  int64_t minimo = 0;
+  int64_t massimo = -1;
+  tenuta nei_file = tenuta::com_e;
 };
 
 struct record_descrizione {

@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace scenario {
@@ -17,8 +18,9 @@ unsigned char byte_di(char32_t c) {
   for (int i = 0; i < 32; ++i) {
     if (kAlti[i] != 0 && kAlti[i] == c) return static_cast<unsigned char>(0x80 + i);
   }
-  throw std::invalid_argument("carattere U+" + std::to_string(static_cast<unsigned long>(c)) +
-                              " non rappresentabile in Windows-1252");
+  char codice[16];
+  std::snprintf(codice, sizeof codice, "U+%04lX", static_cast<unsigned long>(c));
+  throw std::invalid_argument("carattere " + std::string(codice) + " non rappresentabile in Windows-1252");
 }
 
 void metti_utf8(std::string& s, char32_t c) {

@@ -99,6 +99,123 @@ TEST(Sviste, OgniSvistaAllaRigaDelSuoRecord) {
   }
 }
 
+// A value outside its range is told at its own line and column, with what
+// the files hold instead of it.
+TEST(Intervalli, OgniValoreFuoriDalSuoIntervalloAllaSuaColonna) {
+  struct caso {
+    const char* nome;
+    bool nel_treno;
+    std::size_t riga;  // the line replaced (from 1)
+    std::string testo;
+    int32_t tipo;
+    int colonna;       // 0: the record's line only
+    const char* dice;  // part of the text
+  };
+  const std::vector<caso> casi = {
+      {"tempo oltre un byte", true, 8, "segnale, 3000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 300", avviso_intervallo, 43,
+       "tempo 300 fuori da 0-255: nei file 44"},
+      {"tempo 256", true, 8, "segnale, 3000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 256", avviso_intervallo, 43, "nei file 0"},
+      {"cifra di un segnale", true, 8, "segnale, 3000, 1, 13, 1, 0, 0, 0, 0, 0, 0, 0", avviso_intervallo, 19,
+       "s1 13 fuori da 0-9"},
+      {"aderenza oltre un byte", true, 4, "aderenza, 0, 300", avviso_intervallo, 14, "nei file 44"},
+      {"ora dell'orologio", true, 3, "orologio, 25 0 0", avviso_intervallo, 11, "ore 25 fuori da 0-23"},
+      {"minuti di una stazione", true, 7, "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 75, 0, BORGO",
+       avviso_intervallo, 54, "minuti 75 fuori da 0-59"},
+      {"velocita di un rallentamento oltre 16 bit", true, 9, "rallentamento, 6000, 70000, 500, 0, 1, 0",
+       avviso_intervallo, 22, "nei file 4464"},
+      {"montagna che finisce prima di cominciare", false, 6, "montagna, 5000, 4000, 1", avviso_lunghezza, 0,
+       "la fine non viene dopo l'inizio"},
+      {"curva con due cifre di classe", false, 4, "curvas52, 2000, 800", avviso_classe, 0, "la curva è di classe 2"},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> linea = kLinea, treno = kTreno;
+    (c.nel_treno ? treno : linea)[c.riga - 1] = c.testo;
+    const auto d = compila(linea, treno);
+    bool trovato = false;
+    for (const diagnosi& x : d) {
+      if (x.avviso && x.codice == c.tipo && x.riga == static_cast<int>(c.riga) &&
+          x.file == (c.nel_treno ? "treno" : "linea")) {
+        trovato = true;
+        EXPECT_EQ(x.colonna, c.colonna) << riga_diagnosi(x);
+        EXPECT_NE(x.testo.find(c.dice), std::string::npos) << x.testo;
+        EXPECT_TRUE(avviso_perde_testo(x.codice));
+      }
+    }
+    EXPECT_TRUE(trovato);
+  }
+  // In range, nothing is said.
+  std::vector<std::string> treno = kTreno;
+  treno[7] = "segnale, 3000, 2, 3, 1, 0, 0, 0, 0, 0, 0, 255";
+  EXPECT_TRUE(compila(kLinea, treno).empty());
+}
+
+// A fault told at the record that caused it, in the author's terms.
+TEST(Sviste, GuastiAllaRigaDelRecordCheLiCausa) {
+  std::vector<std::string> treno = kTreno;
+  // The speed fails when its cells are filled, at the next record: told at
+  // its own line, with the limit, and nowhere else.
+  treno[4] = "velocita, 1000, 1300";
+  auto d = compila(kLinea, treno);
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d[0].codice, 25);
+  EXPECT_EQ(d[0].riga, 5);
+  EXPECT_NE(d[0].testo.find("velocita 1300 km/h: le celle tengono da 0 a 1275"), std::string::npos) << d[0].testo;
+  EXPECT_EQ(d[0].testo.find("scartate"), std::string::npos) << d[0].testo;
+  for (const diagnosi& x : d) EXPECT_TRUE(x.compilato || x.codice != 25) << riga_diagnosi(x);
+
+  // Zones too near: the other station, its zone and its line.
+  treno = kTreno;
+  treno[6] = "stazione, 500, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO";
+  d = compila(kLinea, treno);
+  bool vicine = false;
+  for (const diagnosi& x : d) {
+    if (x.avviso || x.codice != 22) continue;
+    vicine = true;
+    EXPECT_EQ(x.riga, 7);
+    EXPECT_NE(x.testo.find("quella della stazione ALBA (treno:6, zona -300-300 m)"), std::string::npos) << x.testo;
+    ASSERT_EQ(x.correlati.size(), 1u);
+    EXPECT_EQ(x.correlati[0].riga, 6);
+  }
+  EXPECT_TRUE(vicine);
+
+  // Out of order: the station before it, by name and line.
+  treno = kTreno;
+  treno[6] = "stazione, 0, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO";
+  d = compila(kLinea, treno);
+  bool ordine = false;
+  for (const diagnosi& x : d) {
+    if (!x.avviso || x.codice != avviso_ordine) continue;
+    ordine = true;
+    EXPECT_NE(x.testo.find("dopo la stazione ALBA a 0 m"), std::string::npos) << x.testo;
+    ASSERT_EQ(x.correlati.size(), 1u);
+    EXPECT_EQ(x.correlati[0].riga, 6);
+  }
+  EXPECT_TRUE(ordine);
+
+  // A misspelt keyword is one slip: its station's name is not told again.
+  treno = kTreno;
+  treno[6] = "stazoine, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO";
+  d = compila(kLinea, treno);
+  ASSERT_EQ(d.size(), 1u) << riga_diagnosi(d.back());
+  EXPECT_EQ(d[0].codice, avviso_parola);
+}
+
+// An empty or blank description is told as such, and nothing about the
+// read that fails on it.
+TEST(Sviste, DescrizioneDellaLineaVuota) {
+  for (const std::string& linea : {std::string(), std::string(" \r\n\t\r\n")}) {
+    piattaforma_memoria p;
+    const esito_compilazione e = compila_testi(p, identita_incorporata(), linea, righe(kTreno), true);
+    EXPECT_EQ(e.stato, kStatoRapporto);
+    const auto d = diagnosi_del_modello(e.m, {"linea", "treno"});
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].testo, "la descrizione della linea è vuota: nessun file compilato");
+    EXPECT_EQ(d[0].file, "linea");
+    EXPECT_TRUE(e.scritti.empty());
+  }
+}
+
 TEST(Sviste, DescrizioneDelTrenoVuota) {
   for (const std::vector<std::string>& treno :
        {std::vector<std::string>{}, std::vector<std::string>{"[generale]", "[fine]"}}) {
@@ -138,18 +255,59 @@ TEST(Nuovo, CompilaNeiFileDelProgramma) {
   EXPECT_EQ(leggi_file(dir + "/linea.txt"), linea_di_partenza());
 }
 
+// A warning whose slip loses nothing (a record past the line's length)
+// fails only a strict compile.
 TEST(Severo, UnAvvisoDiventaStato1) {
   cartella_temporanea c;
   std::vector<std::string> treno = kTreno;
-  treno[4] = "velocita, 1000, 120km/h";
+  treno[4] = "velocita, 10200, 120";
   scrivi_file(c.file("l.txt"), righe(kLinea));
   scrivi_file(c.file("t.txt"), righe(treno));
-  EXPECT_EQ(esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file("")}).stato, kStatoPulito);
+  const esecuzione d = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file("")});
+  EXPECT_EQ(d.stato, kStatoPulito) << d.err;
+  EXPECT_NE(d.err.find("[oltre_linea]"), std::string::npos) << d.err;
   const esecuzione e = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--strict"});
   EXPECT_EQ(e.stato, kStatoGuasti);
   scrivi_file(c.file("t.txt"), righe(kTreno));
   EXPECT_EQ(esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--severo"}).stato,
             kStatoPulito);
+}
+
+// Exit 0 means the files hold what was written: a slip that drops,
+// swallows or changes text fails the compile, counted by kind, unless the
+// author accepts its kind by name.
+TEST(ComeScritto, UnaSvistaCheTogleTestoDiventaStato1) {
+  struct caso {
+    const char* nome;
+    int riga;             // of kTreno, replaced
+    const char* testo;
+    const char* genere;   // of the slips counted
+  };
+  for (const caso& k : {caso{"parola", 5, "stazoine, 0, 4, 600, 1, 0, 0, 4,1,0, 2,1,1, 1, 8, 1, 0, ALBA", "parola"},
+                        caso{"inghiottito", 3, "velocita, 0", "inghiottito"},
+                        caso{"numero", 2, "orologio, 7:30:00", "numero"},
+                        caso{"ordine", 4, "velocita, 0, 120", "ordine"}}) {
+    SCOPED_TRACE(k.nome);
+    cartella_temporanea c;
+    std::vector<std::string> treno = kTreno;
+    treno[static_cast<std::size_t>(k.riga)] = k.testo;
+    scrivi_file(c.file("l.txt"), righe(kLinea));
+    scrivi_file(c.file("t.txt"), righe(treno));
+    const esecuzione e = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file("")});
+    EXPECT_EQ(e.stato, kStatoGuasti) << e.err;
+    const std::size_t riassunto = e.err.find("scenario: non compilato come scritto: ");
+    ASSERT_NE(riassunto, std::string::npos) << e.err;
+    EXPECT_NE(e.err.find(std::string(" ") + k.genere, riassunto), std::string::npos) << e.err;
+    // The files are written all the same.
+    EXPECT_EQ(c.elenco().size(), 5u);
+    const esecuzione a = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--accetta",
+                                 std::string("forma,") + "parola,inghiottito,valori,numero,ordine"});
+    EXPECT_EQ(a.stato, kStatoArgomenti) << "forma loses nothing: it is no kind to accept";
+    const esecuzione b = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--accetta",
+                                 "parola,inghiottito,valori,numero,ordine"});
+    EXPECT_EQ(b.stato, kStatoPulito) << b.err;
+    EXPECT_EQ(b.err.find("non compilato come scritto"), std::string::npos) << b.err;
+  }
 }
 
 TEST(Codifica, Utf8ConvertitoORifiutatoConLaRiga) {

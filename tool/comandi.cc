@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -12,6 +14,7 @@
 #include "platform/piattaforma.h"
 #include "tool/argomenti.h"
 #include "tool/autori.h"
+#include "tool/come_scritto.h"
 #include "compiler/compila_testi.h"
 #include "reader/decodifica.h"
 #include "tool/decompila.h"
@@ -49,14 +52,15 @@ constexpr const char* kUso =
     "\n"
     "\"scenario COMANDO --help\" descrive ciascun comando; \"scenario --version\" dice la\n"
     "versione.\n"
-    "Stato d'uscita: 0 compilazione pulita, 1 guasti registrati (file scritti),\n"
+    "Stato d'uscita: 0 compilazione pulita, 1 guasti o file che non tengono ciò che è\n"
+    "scritto (file scritti),\n"
     "2 rapporto d'errore (nessun file scritto), 3 argomenti inservibili o file\n"
     "che non si possono leggere o scrivere.\n";
 
 constexpr const char* kUsoCompila =
     "uso: scenario compila LINEA.txt TRENO.txt [--out CARTELLA] [--line-name NOME]\n"
     "                      [--train NUMERO] [--no-geometry] [--json]\n"
-    "                      [--severo] [--codifica utf-8]\n"
+    "                      [--severo] [--accetta GENERI] [--codifica utf-8]\n"
     "\n"
     "Compila la descrizione della linea e quella del treno come fa il programma, e\n"
     "scrive nella CARTELLA (predefinita: la cartella corrente; creata se manca) i file\n"
@@ -70,7 +74,12 @@ constexpr const char* kUsoCompila =
     "  --train NUMERO      numero del treno (predefinito: \"24817\")\n"
     "  --no-geometry       non calcola né scrive la geometria della linea\n"
     "  --json              la diagnostica in JSON sull'uscita standard\n"
-    "  --severo, --strict  gli avvisi contano come guasti per lo stato d'uscita\n"
+    "  --severo, --strict  anche gli avvisi che non tolgono nulla a ciò che è\n"
+    "                      scritto (forma, codifica, oltre_linea, descrizione)\n"
+    "                      contano come guasti per lo stato d'uscita\n"
+    "  --accetta GENERI    (--accept) i generi di avviso nominati, separati da\n"
+    "                      virgole (\"ordine,velocita\"), non contano per lo stato\n"
+    "                      d'uscita anche se i file non tengono ciò che è scritto\n"
     "  --codifica utf-8    le descrizioni sono in UTF-8 (--encoding); un carattere\n"
     "                      che Windows-1252 non contiene è rifiutato con la riga\n"
     "\n"
@@ -78,8 +87,11 @@ constexpr const char* kUsoCompila =
     "presenta, nella forma \"FILE:RIGA: errore: codice C a P m: significato\".\n"
     "I guasti del completamento del tracciato (11, 12, 13) non hanno riga e\n"
     "compaiono come \"scenario: errore: codice C a P m: ...\".\n"
-    "Stato d'uscita: 0 pulita, 1 guasti (file scritti), 2 rapporto d'errore\n"
-    "(nessun file scritto), 3 argomenti o file inservibili.\n";
+    "Stato d'uscita: 0 i file tengono ciò che è scritto; 1 guasti, o avvisi di un\n"
+    "genere che toglie o cambia qualcosa di ciò che è scritto (parola, valori,\n"
+    "inghiottito, numero, ordine, intervallo, ... : l'ultima riga li conta; file\n"
+    "scritti); 2 rapporto d'errore (nessun file scritto); 3 argomenti o file\n"
+    "inservibili.\n";
 
 constexpr const char* kUsoDecodifica =
     "uso: scenario decodifica FILE... [--kind TIPO] [--from METRI] [--to METRI]\n"
@@ -125,6 +137,7 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
                               {{"--no-geometry"}, false},
                               {{"--json"}, false},
                               {{"--severo", "--strict"}, false},
+                              {{"--accetta", "--accept"}, true},
                               {{"--codifica", "--encoding"}, true}});
   } catch (const errore_argomenti& e) {
     return inservibile(err, comando, e.what());
@@ -135,6 +148,13 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
   if (arg.posizionali.size() != 2) {
     return inservibile(err, comando, "servono due file, LINEA.txt e TRENO.txt; dati: " +
                                          std::to_string(arg.posizionali.size()));
+  }
+  std::set<int32_t> accettati;
+  if (auto v = arg.valore("--accetta")) {
+    std::string perche;
+    std::optional<std::set<int32_t>> a = avvisi_accettati(*v, perche);
+    if (!a) return inservibile(err, comando, "--accetta: " + perche);
+    accettati = std::move(*a);
   }
   richiesta_compilazione r;
   r.linea = arg.posizionali[0];
@@ -157,7 +177,7 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
     if (x.compilato && x.avviso && x.errore) ++gravi;
   }
   for (const std::string& s : righe_arresti(e.m, nomi)) err << s << '\n';
-  if (e.stato == kStatoRapporto) {
+  if (e.stato == kStatoRapporto && !e.rapporto.empty()) {
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto) << '\n';
   }
   if (e.stato == kStatoArgomenti) err << "scenario " << comando << ": " << e.errore << '\n';
@@ -170,6 +190,12 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
       err << "; nei record non compilati: " << errori_persi << " errori, " << avvisi_persi << " avvisi";
     }
     err << '\n';
+  }
+  // A compile whose files do not hold what was written is not clean.
+  const std::map<std::string, int64_t> persi = non_come_scritto(e.m, accettati);
+  if (const std::string s = riga_non_come_scritto(persi); !s.empty() && e.stato != kStatoArgomenti) {
+    err << "scenario: " << s << '\n';
+    if (e.stato == kStatoPulito) e.stato = kStatoGuasti;
   }
   // Strict: a clean compile with warnings fails as one with faults does.
   if (arg.ha("--severo") && e.stato == kStatoPulito && avvisi > 0) {
@@ -197,6 +223,7 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
     j["file_scritti"] = e.scritti;
     j["errori"] = errori;
     j["avvisi"] = avvisi;
+    j["non_come_scritto"] = json_non_come_scritto(persi);
     j["omessi"] = json_omessi(e.m);
     j["arresti"] = json_arresti(e.m, nomi);
     j["diagnostica"] = json::array();

@@ -68,16 +68,19 @@ TEST(StrumentoCompila, DiagnosticaInOrdineConFileERiga) {
       linea + ":15: avviso: [velocita]: velocità 112 km/h non multipla di 5 sul cartello di velocità massima",
       treno + ":8: avviso: [velocita]: velocità 112 km/h non multipla di 5: il profilo la tiene in quinti arrotondati",
       treno + ":9: avviso: [ordine]: velocita a 2000 m dopo quella a 3000 m: i record vanno in ordine crescente di "
-              "posizione",
+              "posizione (" + treno + ":8)",
       treno + ":17: avviso: [sostituzione]: il rallentamento sulla cella 83 (4150 m) sostituisce il segno della "
               "montagna a 4000 m (" + linea + ":13)",
       treno + ":19: errore: codice 15 a 99000 m: posizione oltre la fine del tracciato: la lettura del file si ferma "
               "qui e il resto è ignorato",
-      linea + ": errore: codice 2: l'inizio o la progressiva di un tratto chilometrico non è multiplo di 50",
-      "scenario: errore: codice 12 a 5350 m: le tre celle candidate di un gruppo di marcatori prima di un inizio di "
-      "rallentamento sono occupate",
+      linea + ":3: errore: codice 2: l'inizio o la progressiva di un tratto chilometrico non è multiplo di 50",
+      treno + ":17: errore: codice 12 a 5350 m: le tre celle candidate di un gruppo di marcatori prima di un inizio "
+              "di rallentamento sono occupate, tra l'altro dal segnale a 5050 m (" + treno + ":15) [celle tenute: "
+              "102 il segnale a 5050 m; 101 il segnale a 5000 m; 100 il segnale a 4950 m]",
       treno + ":20: nota: la lettura si è fermata alla riga 19 (codice 15): nessun record dopo di essa",
       "scenario: 3 errori, 9 avvisi",
+      "scenario: non compilato come scritto: 9 (1 ordine, 2 parola, 1 pendenza, 2 sostituzione, 1 sovrapposizione, "
+      "2 velocita)",
   };
   EXPECT_EQ(r, attese);
   // The files are written all the same, and named on the standard output.
@@ -132,9 +135,14 @@ TEST(StrumentoCompila, DiagnosticaInJson) {
   EXPECT_EQ(d[9].at("riga").get<double>(), 19);
   EXPECT_EQ(d[10].at("codice").get<double>(), 2);
   EXPECT_TRUE(d[10].at("posizione").is_null());
-  EXPECT_TRUE(d[10].at("riga").is_null());
-  EXPECT_TRUE(d[11].at("file").is_null());
+  EXPECT_EQ(d[10].at("riga").get<double>(), 3);
+  // A marker without room, at the slowdown that asked for it, with the
+  // signals that hold the cells it could have taken.
+  EXPECT_EQ(d[11].at("file").get<std::string>(), fixture("guasti_treno.txt"));
+  EXPECT_EQ(d[11].at("riga").get<double>(), 17);
   EXPECT_EQ(d[11].at("posizione").get<double>(), 5350);
+  ASSERT_EQ(d[11].at("correlati").size(), 1u);
+  EXPECT_EQ(d[11].at("correlati").at(0).at("riga").get<double>(), 15);
 }
 
 TEST(StrumentoCompila, CompilazionePulitaSenzaGeometria) {

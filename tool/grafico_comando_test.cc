@@ -51,7 +51,10 @@ TEST(StrumentoGrafico, DaiFileBinariComeDalleDescrizioni) {
   const std::string linea = c.file("linea.txt"), treno = c.file("treno.txt");
   scrivi_file(linea, testo_righe(righe_linea(p)));
   scrivi_file(treno, testo_righe(righe_treno(p)));
-  ASSERT_EQ(esegui({"compila", linea, treno, "--out", c.percorso().string()}).stato, 0);
+  // The built-in train gives a signal with sx 1 a time, which the files drop.
+  const esecuzione compilato =
+      esegui({"compila", linea, treno, "--out", c.percorso().string(), "--accetta", "scartato"});
+  ASSERT_EQ(compilato.stato, 0) << compilato.err;
   const std::string sim = c.file(nome_semplice(kNomeLinea, kNumeroTreno, file_scenario::voci));
   const std::string dat = c.file(nome_semplice(kNomeLinea, kNumeroTreno, file_scenario::celle));
   const std::string geo = c.file(nome_semplice(kNomeLinea, kNumeroTreno, file_scenario::geometria_linea));
@@ -93,7 +96,10 @@ TEST(StrumentoGrafico, TitoloDaiNomiDeiFileBinari) {
   piattaforma_memoria p;
   scrivi_file(c.file("l.txt"), testo_righe(righe_linea(p)));
   scrivi_file(c.file("t.txt"), testo_righe(righe_treno(p)));
-  ASSERT_EQ(esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.percorso().string()}).stato, 0);
+  ASSERT_EQ(esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.percorso().string(), "--accetta",
+                    "scartato"})
+                .stato,
+            0);
   const std::string sim = leggi_file(c.file(nome_semplice(kNomeLinea, kNumeroTreno, file_scenario::voci)));
   const std::string dat = leggi_file(c.file(nome_semplice(kNomeLinea, kNumeroTreno, file_scenario::celle)));
   // A name in bytes that are not UTF-8 exists only where names are bytes;

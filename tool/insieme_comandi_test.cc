@@ -166,7 +166,13 @@ TEST(StrumentoInsieme, CauseDetteConIlLoroNome) {
     const esecuzione x = esegui(
         {"compila", c.file("lunga.txt"), fixture("treno.txt"), "--out", c.file("x"), "--codifica", "utf-8"});
     EXPECT_EQ(x.stato, kStatoArgomenti) << x.err;
-    EXPECT_NE(x.err.find("lunga.txt:19: UTF-8 non valido: " + std::string(k.cosa)), std::string::npos) << x.err;
+    // Its column, in characters: the line is plain ASCII up to it.
+    std::size_t riga = 0;
+    for (int n = 1; n < 19; ++n) riga = linea.find('\n', riga) + 1;
+    const std::size_t colonna = linea.find("TORRENTE ALBA", riga) - riga + 9;
+    EXPECT_NE(x.err.find("lunga.txt:19:" + std::to_string(colonna) + ": UTF-8 non valido: " + std::string(k.cosa)),
+              std::string::npos)
+        << x.err;
   }
 }
 
