@@ -167,6 +167,7 @@ enum : int32_t {
   avviso_tabulazioni = 17,     // fields separated by tabs alone
   avviso_vuota = 18,           // a train description with no record: an error for the tool
   avviso_lunghezza_assente = 19,  // a line description without "lunghezza percorso"
+  avviso_orario = 20,          // a station time the train cannot keep at the line's speeds
 };
 
 // A warning: recorded beside the faults, it changes nothing in the model.
