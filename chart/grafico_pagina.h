@@ -84,6 +84,9 @@ void pianta(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruit
 void strisce(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
              const std::vector<int>& stazioni);
 
+// The least running time's strip (chart/striscia_marcia.cc).
+void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni);
+
 }  // namespace scenario::grafico_interno
 
 #endif  // CHART_GRAFICO_PAGINA_H_

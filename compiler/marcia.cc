@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace scenario {
@@ -41,13 +42,26 @@ corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const 
     }
   }
   // The front keeps a slowdown's speed until the last car has left it.
+  // Slowdowns may overlap, however many: one sweep over the metres with the
+  // speeds in force, so the cost does not grow with their lengths.
   const double coda = lunghezza_treno(d, p);
+  std::vector<std::pair<int64_t, int32_t>> entrate, uscite;  // metre, speed
   for (const rallentamento_marcia& r : d.rallentamenti) {
-    const int64_t fine = static_cast<int64_t>(std::ceil(r.fine + coda));
-    for (int64_t x = std::max<int64_t>(r.inizio, da); x <= std::min<int64_t>(fine, a); ++x) {
-      double& l = c.limite[static_cast<std::size_t>(x - da)];
-      l = std::min(l, kmh(std::max(0, r.velocita)));
-    }
+    const int64_t inizio = std::max<int64_t>(r.inizio, da);
+    const double fine = std::min<double>(std::ceil(r.fine + coda), a);
+    if (inizio > a || fine < inizio) continue;
+    entrate.emplace_back(inizio, std::max(0, r.velocita));
+    uscite.emplace_back(static_cast<int64_t>(fine) + 1, std::max(0, r.velocita));
+  }
+  std::sort(entrate.begin(), entrate.end());
+  std::sort(uscite.begin(), uscite.end());
+  std::multiset<int32_t> in_vigore;
+  std::size_t e = 0, u = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int64_t x = int64_t{da} + static_cast<int64_t>(i);
+    for (; u < uscite.size() && uscite[u].first <= x; ++u) in_vigore.erase(in_vigore.find(uscite[u].second));
+    for (; e < entrate.size() && entrate[e].first <= x; ++e) in_vigore.insert(entrate[e].second);
+    if (!in_vigore.empty()) c.limite[i] = std::min(c.limite[i], kmh(*in_vigore.begin()));
   }
 
   // A standing train at both ends and at every stop; then the fastest speed

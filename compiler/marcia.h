@@ -30,7 +30,7 @@ struct dati_marcia {
 };
 
 struct parametri_marcia {
-  double accelerazione = 0.5;         // m/s²
+  double accelerazione = 0.8;         // m/s²
   double frenatura_per_punto = 0.005; // m/s² per point of braked-weight percentage
   double frenatura_minima = 0.1;      // m/s², whatever the percentage
   double lunghezza_vettura = 25.0;    // m

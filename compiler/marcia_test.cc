@@ -65,6 +65,16 @@ TEST(Marcia, CasiCalcolatiAMano) {
     casi.push_back(c);
   }
   {
+    // The same slowdown with a second one inside it at its speed and a third
+    // over both at the line's speed: nothing changes.
+    caso c{"rallentamenti sovrapposti", {}, 0, 5000, {}, 2600, 185.0, 330.0};
+    limite(c.d, 0, 5050, 72);
+    c.d.rallentamenti = {{2000, 2500, 36}, {2300, 2400, 36}, {1000, 3000, 72}};
+    c.d.vetture = 4;
+    c.d.percentuale_frenata = 100;
+    casi.push_back(c);
+  }
+  {
     // A stop halfway: two runs of 2000 m, 140 s each.
     caso c{"una fermata", {}, 0, 4000, {2000}, 2000, 140.0, 280.0};
     limite(c.d, 0, 4050, 72);

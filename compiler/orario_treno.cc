@@ -25,6 +25,13 @@ std::string chilometri(int64_t metri) {
   return s + " km";
 }
 
+// "7:38:10", "7:38:00"
+std::string ora_con_secondi(int64_t secondi) {
+  secondi = ((secondi % kGiorno) + kGiorno) % kGiorno;
+  const int64_t s = secondi % 60;
+  return ora_scritta(secondi - s) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+}
+
 }  // namespace
 
 std::string ora_scritta(int64_t secondi) {
@@ -107,13 +114,8 @@ std::string testo_orario_impossibile(const analisi_orario& o, const sezione_orar
   } else {
     // At the earliest: a part of a second is a second later.
     const auto arrivo = static_cast<int64_t>(std::ceil(da.orario + s.corsa - 1e-6));
-    t += "ci arriva al più presto alle " + ora_scritta(arrivo - arrivo % 60) + ":" +
-         (arrivo % 60 < 10 ? "0" : "") + std::to_string(arrivo % 60);
-    if (s.minimo > s.corsa) {
-      const int64_t partenza = arrivo + static_cast<int64_t>(s.minimo - s.corsa);
-      t += " e ne riparte alle " + ora_scritta(partenza - partenza % 60) + ":" + (partenza % 60 < 10 ? "0" : "") +
-           std::to_string(partenza % 60);
-    }
+    t += "ci arriva al più presto alle " + ora_con_secondi(arrivo);
+    if (a.sosta > 0) t += " e ne riparte alle " + ora_con_secondi(arrivo + a.sosta);
   }
   return t + " (da " + cp1252_in_utf8(da.nome) + " " + ora_scritta(da.orario) + ", " +
          chilometri(int64_t{a.posizione} - da.posizione) + ")";

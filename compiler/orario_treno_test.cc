@@ -23,49 +23,48 @@ esito_compilazione compila_orario(const std::vector<std::string>& treno = prova:
 
 TEST(OrarioTreno, SezioniCalcolateAMano) {
   const esito_compilazione e = compila_orario();
-  const analisi_orario o = analizza_orario(e.m, prova::parametri_tondi());
+  const analisi_orario o = analizza_orario(e.m);
   ASSERT_EQ(o.stazioni.size(), 3u);
   EXPECT_EQ(o.stazioni[1].nome, "COLLE");
   EXPECT_EQ(o.stazioni[1].riga, 10);
   EXPECT_TRUE(o.stazioni[1].ferma);
   ASSERT_EQ(o.sezioni.size(), 2u);
-  // 25 m/s reached in 625 m (50 s), as long to stop, 3750 m at 25 m/s.
-  EXPECT_NEAR(o.sezioni[0].corsa, 250.0, 0.01);
-  EXPECT_NEAR(o.sezioni[0].minimo, 280.0, 0.01);  // the dwell at COLLE, 30 s
-  EXPECT_NEAR(o.sezioni[0].margine, -100.0, 0.01);
-  // Up 50 s, 1027.8 m at 25 m/s, down to 60 km/h 16.67 s, 600 m at
-  // 16.67 m/s to 100 m past the slowdown (36 s), up 16.67 s, 427.8 m at
+  // 25 m/s reached in 390.6 m (31.25 s), the stop in 625 m (50 s),
+  // 3984.4 m at 25 m/s.
+  EXPECT_NEAR(o.sezioni[0].corsa, 240.625, 0.01);
+  EXPECT_NEAR(o.sezioni[0].minimo, 270.625, 0.01);  // the dwell at COLLE, 30 s
+  EXPECT_NEAR(o.sezioni[0].margine, -90.625, 0.01);
+  // Up 31.25 s, 1262.15 m at 25 m/s, down to 60 km/h 16.67 s, 600 m at
+  // 16.67 m/s to 100 m past the slowdown (36 s), up 10.42 s, 557.99 m at
   // 25 m/s, the stop 50 s; no dwell at the destination.
-  const double colle_monte = 50 + 1027.7778 / 25 + 50.0 / 3 + 36 + 50.0 / 3 + 427.7778 / 25 + 50;
+  const double colle_monte = 31.25 + 1262.1528 / 25 + 50.0 / 3 + 36 + 25.0 / 2.4 + 557.9861 / 25 + 50;
   EXPECT_NEAR(o.sezioni[1].corsa, colle_monte, 0.01);
   EXPECT_NEAR(o.sezioni[1].margine, 420 - colle_monte, 0.01);
 }
 
 TEST(OrarioTreno, AvvisoAllaRigaDellaStazione) {
   esito_compilazione e = compila_orario();
-  // The compile itself warns with the program's own rates; the hand
-  // calculation's rates give the text below.
-  bool avvisato = false;
-  for (const avviso& a : e.m.avvisi) avvisato |= a.tipo == avviso_orario && a.riga == 10 && a.file == 2;
-  EXPECT_TRUE(avvisato);
   EXPECT_EQ(e.stato, kStatoPulito);  // a warning: no fault
-
-  e.m.avvisi.clear();
-  e.m.avvisi_contati.clear();
-  avvisa_orari(e.m, prova::parametri_tondi());
   ASSERT_EQ(e.m.avvisi.size(), 1u);
+  EXPECT_EQ(e.m.avvisi[0].tipo, avviso_orario);
+  EXPECT_EQ(e.m.avvisi[0].file, 2);
   EXPECT_EQ(e.m.avvisi[0].riga, 10);
   EXPECT_EQ(e.m.avvisi[0].posizione, 5000);
   EXPECT_EQ(e.m.avvisi[0].testo,
-            "COLLE alle 7:33: il treno ci arriva al più presto alle 7:34:10 e ne riparte alle 7:34:40 "
+            "COLLE alle 7:33: il treno ci arriva al più presto alle 7:34:01 e ne riparte alle 7:34:31 "
             "(da PIANURA 7:30, 5 km)");
   const std::vector<diagnosi> d = diagnosi_del_modello(e.m, {"linea.txt", "treno.txt"});
   ASSERT_EQ(d.size(), 1u);
   EXPECT_FALSE(d[0].errore);
-  EXPECT_EQ(riga_diagnosi(d[0]).rfind("treno.txt:10: avviso", 0), 0u) << riga_diagnosi(d[0]);
+  EXPECT_EQ(riga_diagnosi(d[0]).rfind("treno.txt:10: avviso: [orario]: COLLE alle 7:33", 0), 0u) << riga_diagnosi(d[0]);
 }
 
 TEST(OrarioTreno, TempiCheSiTengono) {
+  // With the rates of the hand calculations, PIANURA to COLLE takes 250 s.
+  {
+    const analisi_orario tondi = analizza_orario(compila_orario().m, prova::parametri_tondi());
+    EXPECT_NEAR(tondi.sezioni[0].corsa, 250.0, 0.01);
+  }
   // Time enough at COLLE, a passing point not stopped at, a station without
   // time, and the destination's arrival past midnight.
   std::vector<std::string> t = prova::kTrenoOrario;
@@ -74,14 +73,14 @@ TEST(OrarioTreno, TempiCheSiTengono) {
   t[10] = "stazione, 9000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 0,0,0, MONTE";
   esito_compilazione e = compila_orario(t);
   for (const avviso& a : e.m.avvisi) EXPECT_NE(a.tipo, avviso_orario) << a.testo;
-  const analisi_orario o = analizza_orario(e.m, prova::parametri_tondi());
+  const analisi_orario o = analizza_orario(e.m);
   EXPECT_TRUE(o.stazioni[1].transito);
   EXPECT_FALSE(o.stazioni[1].ferma);
   ASSERT_EQ(o.sezioni.size(), 1u);  // MONTE has no time
 
   t[10] = "stazione, 9000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 0,1,0, MONTE";
   e = compila_orario(t);
-  const analisi_orario dopo = analizza_orario(e.m, prova::parametri_tondi());
+  const analisi_orario dopo = analizza_orario(e.m);
   ASSERT_EQ(dopo.sezioni.size(), 2u);
   // 23:54:10 to 0:01:00 is 410 s.
   EXPECT_NEAR(dopo.sezioni[1].margine + dopo.sezioni[1].minimo, 410.0, 1e-9);

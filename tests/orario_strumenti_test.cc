@@ -14,15 +14,15 @@ namespace scenario {
 namespace {
 
 TEST(OrarioStrumenti, CompilaLoDiceAllaRigaDellaStazione) {
-  cartella_temporanea c;
+  prova::cartella_temporanea c;
   prova::scrivi_file(c.file("linea.txt"), prova::testo_crlf(prova::kLineaOrario));
   prova::scrivi_file(c.file("treno.txt"), prova::testo_crlf(prova::kTrenoOrario));
   const prova::esecuzione x =
       prova::esegui({"compila", c.file("linea.txt"), c.file("treno.txt"), "--out", c.file("fuori")});
   EXPECT_EQ(x.stato, 0) << x.err;
   const std::string atteso = c.file("treno.txt") +
-                             ":10: avviso: [orario] COLLE alle 7:33: il treno ci arriva al più presto alle 7:34:10 e "
-                             "ne riparte alle 7:34:40 (da PIANURA 7:30, 5 km)";
+                             ":10: avviso: [orario]: COLLE alle 7:33: il treno ci arriva al più presto alle 7:34:01 e "
+                             "ne riparte alle 7:34:31 (da PIANURA 7:30, 5 km)";
   EXPECT_NE(x.err.find(atteso), std::string::npos) << x.err;
   EXPECT_NE(x.err.find("0 errori, 1 avvisi"), std::string::npos) << x.err;
 

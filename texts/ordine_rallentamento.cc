@@ -52,7 +52,8 @@ std::vector<std::string> righe_ordine_rallentamento(const std::string& linea, co
   r.push_back(regolo);
   for (const char* l : {"", "              Prescrizioni specifiche",
                         " A - Da rispettare con tutto il treno (per i treni viaggiatori)",
-                        " B - Interessa anche la stazione di.......", " D - Rallentamneto N. ... e N. ...  sono contigui",
+                        " B - Interessa anche la stazione di.......",
+                        " D - Rallentamneto N. ... e N. ...  sono contigui",
                         " C - Da rispettare dalle ore ....  alle ore ..... di tutti",
                         "     i giorni esclusi i seguenti:........."}) {
     r.emplace_back(l);

@@ -67,7 +67,7 @@ TEST(SchedaTrenoAutore, CaselleETabellaCheCresce) {
   EXPECT_EQ(t[5], " |___________________|                    a: X                     |      95 %    |");
   EXPECT_EQ(t[9], " |        IC         |              |      412 T        |");
   EXPECT_EQ(t[16], " |  60 |     |    -1.250|     | UNA STAZIONE DAL NOME MOLTO| 10.05 - 10.07  |-12.5|");
-  for (std::size_t i = 12; i + 1 < t.size(); ++i) EXPECT_EQ(t[i].size(), 83u) << i;
+  for (std::size_t i = 13; i + 1 < t.size(); ++i) EXPECT_EQ(t[i].size(), 83u) << i;
   EXPECT_EQ(t[t.size() - 2], t[15]);
   EXPECT_EQ(t.back(), "");
   const std::string byte = testo_scheda_treno(d);

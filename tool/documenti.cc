@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "common/nomi.h"
@@ -242,7 +243,8 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
   std::string testi[2];
   for (int i = 0; i < 2; ++i) {
     std::string perche;
-    std::optional<std::string> t = leggi_descrizione(*sistema, arg.posizionali[static_cast<std::size_t>(i)], utf8, perche);
+    const std::string& nome = arg.posizionali[static_cast<std::size_t>(i)];
+    std::optional<std::string> t = leggi_descrizione(*sistema, nome, utf8, perche);
     if (!t) {
       err << "scenario " << comando << ": " << perche << '\n';
       return kStatoArgomenti;

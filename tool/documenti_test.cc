@@ -14,6 +14,7 @@
 #include "tests/coppia_orario.h"
 #include "tests/esecuzione_strumento.h"
 #include "tests/prova.h"
+#include "tests/righe_prova.h"
 
 namespace scenario {
 namespace {
@@ -29,7 +30,7 @@ const char* const kRegolo = " |_____|_____|__________|_____|____________________
 
 TEST(Documenti, SchedaDellaCoppiaPiccola) {
   const esito_compilazione e = compila_orario();
-  const analisi_orario o = analizza_orario(e.m, prova::parametri_tondi());
+  const analisi_orario o = analizza_orario(e.m);
   std::vector<std::string> attese = {
       "",
       "",
@@ -47,13 +48,14 @@ TEST(Documenti, SchedaDellaCoppiaPiccola) {
       " | Vel.| Vel.| Progr Km |  No |   Localita' di  Servizio   |     Orario     | Rec |",
       " | Lim.|Marc.|          |  Rs |                            |                |     |",
       kRegolo,
-      // The margins: COLLE 100 s short (-1.5: -3.33 half minutes), MONTE
-      // 192.4 s to spare (3). COLLE's arrival is its time less its 30 s.
+      // The margins (docs/marcia.md): COLLE 90.6 s short (-1.5: -3.02 half
+      // minutes), MONTE 202.9 s to spare (3.5: 6.76 half minutes). COLLE's
+      // arrival is its time less its 30 s.
       " |  90 |     |    20.000|     | PIANURA                    |          7.30  |     |",
       " |     |     |    15.000|     | COLLE                      |  7.32  - 7.33  |-1.5 |",
       " |  60 |     |    13.000|     | km 13.000                  |                |     |",
       " |  90 |     |    12.400|     | km 12.400                  |                |     |",
-      " |     |     |    11.000|     | MONTE                      |  7.40          |  3  |",
+      " |     |     |    11.000|     | MONTE                      |  7.40          | 3.5 |",
   };
   for (int i = 0; i < 38; ++i) attese.emplace_back(kRigaVuota);
   attese.emplace_back(kRegolo);
@@ -87,7 +89,7 @@ TEST(Documenti, Cifre) {
 }
 
 TEST(Documenti, ComandoScriveIDueFile) {
-  cartella_temporanea c;
+  prova::cartella_temporanea c;
   prova::scrivi_file(c.file("linea.txt"), prova::testo_crlf(prova::kLineaOrario));
   prova::scrivi_file(c.file("treno.txt"), prova::testo_crlf(prova::kTrenoOrario));
   const std::string out = c.file("documenti");
@@ -104,7 +106,7 @@ TEST(Documenti, ComandoScriveIDueFile) {
   ASSERT_EQ(s.size(), 61u);
   EXPECT_EQ(s[4].substr(0, 22), " |   TRENO n.4711    |");
   EXPECT_EQ(s[9], " |        IC         |              |      350 T        |");
-  for (std::size_t i = 12; i <= 59; ++i) EXPECT_EQ(s[i].size(), 83u) << i;
+  for (std::size_t i = 13; i <= 59; ++i) EXPECT_EQ(s[i].size(), 83u) << i;
   const std::vector<std::string> r = prova::righe_crlf(ordine);
   ASSERT_EQ(r.size(), 46u);
   EXPECT_NE(r[6].find("treno 4711 di"), std::string::npos);

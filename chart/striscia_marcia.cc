@@ -1,0 +1,142 @@
+// The chart's strip of the least running time: the limit along the way,
+// the fastest run under it, and the timetable's margin of each section
+// (docs/marcia.md).
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/grafico_pagina.h"
+#include "chart/svg.h"
+#include "compiler/orario_treno.h"
+
+namespace scenario::grafico_interno {
+namespace {
+
+using svg::num;
+
+// "+3:23", "-1:31": minutes and seconds, to the second.
+std::string margine_scritto(double secondi) {
+  const auto s = static_cast<int64_t>(std::nearbyint(std::abs(secondi)));
+  const int64_t r = s % 60;
+  return std::string(secondi < 0 && s > 0 ? "-" : "+") + std::to_string(s / 60) + ":" + (r < 10 ? "0" : "") +
+         std::to_string(r);
+}
+
+// The stations as the compile placed them, or, for the binary files, the
+// entries that the chart takes for stations.
+modello modello_per_marcia(const dati_grafico& d, const std::vector<int>& stazioni) {
+  modello m;
+  m.voci = d.voci;
+  m.celle = d.celle;
+  m.provenienze = d.provenienze;
+  const bool con_stazioni = std::any_of(m.provenienze.begin(), m.provenienze.end(), [](const provenienza& q) {
+    return q.genere == genere_provenienza::stazione;
+  });
+  if (!con_stazioni) {
+    for (int i : stazioni) {
+      provenienza q;
+      q.genere = genere_provenienza::stazione;
+      q.voce = i;
+      q.metro = d.voci[static_cast<std::size_t>(i)].posizione;
+      m.provenienze.push_back(q);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni) {
+  const double h = 110;
+  const double alto = p.y;
+  p.s += "<g id=\"striscia-marcia\">\n";
+  p.s += "<rect class=\"fondo\" x=\"" + num(p.x0) + "\" y=\"" + num(alto) + "\" width=\"" + num(p.larghezza) +
+         "\" height=\"" + num(h) + "\"/>\n";
+  p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">Marcia più veloce</text>\n";
+  p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(alto + 27) + "\">km/h; margini dell'orario</text>\n";
+
+  const modello m = modello_per_marcia(d, stazioni);
+  const analisi_orario o = analizza_orario(m);
+  const corsa_minima& c = o.corsa;
+  const double da = std::max<double>(p.da, c.da), a = std::min<double>(p.a, c.a());
+  if (c.velocita.empty() || da >= a) {
+    p.s += "<text class=\"vuoto\" x=\"" + num(p.x0 + 8) + "\" y=\"" + num(alto + h / 2 + 4) + "\">" +
+           svg::testo(c.velocita.empty() ? "nessuna marcia: servono due stazioni" : "nessuna marcia in questo tratto") +
+           "</text>\n</g>\n";
+    p.y += h + 6;
+    return;
+  }
+  double vmax = 20;
+  for (double v : c.limite) vmax = std::max(vmax, v * 3.6);
+  vmax = std::ceil(vmax / 20) * 20;
+  const double basso = alto + h - 4, area = h - 34;
+  auto Y = [&](double ms) { return basso - std::min(ms * 3.6, vmax) / vmax * area; };
+  for (double v : {0.0, vmax / 2, vmax}) {
+    const double y = basso - v / vmax * area;
+    p.s += "<line class=\"griglia\" x1=\"" + num(p.x0) + "\" y1=\"" + num(y) + "\" x2=\"" + num(p.x0 + p.larghezza) +
+           "\" y2=\"" + num(y) + "\"/>\n";
+    p.s += "<text class=\"scala\" x=\"" + num(p.x0 - 4) + "\" y=\"" + num(y + 3) + "\">" + num(v) + "</text>\n";
+  }
+
+  // One point a pixel: the least and the greatest of the metres it covers,
+  // so that a short stop or a short limit is not lost between two points.
+  const double metri_pixel = std::max(1.0, (p.a - p.da) / p.larghezza);
+  std::string limite, marcia, punti;
+  auto indice = [&](double x) { return static_cast<std::size_t>(std::clamp(x - c.da, 0.0, c.velocita.size() - 1.0)); };
+  for (double x = da; x <= a; x += metri_pixel) {
+    const std::size_t i = indice(x), j = std::max(i, indice(std::min(a, x + metri_pixel) - 1));
+    double vl = c.limite[i], vm = c.velocita[i];
+    for (std::size_t k = i; k <= j; ++k) {
+      vl = std::min(vl, c.limite[k]);
+      vm = std::min(vm, c.velocita[k]);
+    }
+    limite += (limite.empty() ? "M" : "L") + num(p.X(x)) + " " + num(Y(vl));
+    marcia += (marcia.empty() ? "M" : "L") + num(p.X(x)) + " " + num(Y(vm));
+  }
+  p.s += "<path class=\"limite-marcia\" d=\"" + limite + "\"/>\n<path class=\"marcia\" d=\"" + marcia + "\"/>\n";
+
+  // Hover: the fastest run's speed and time every few pixels, the time
+  // counted from the last timed station passed.
+  const double passo = metri_pixel * 6;
+  for (double x = da; x < a; x += passo) {
+    const int64_t metro = static_cast<int64_t>(x);
+    const stazione_orario* s = nullptr;
+    for (const stazione_orario& t : o.stazioni) {
+      if (t.posizione <= metro && t.orario != 0) s = &t;
+    }
+    const double t = c.tempo_a(static_cast<int32_t>(metro));
+    std::string quando;
+    if (!std::isfinite(t)) {
+      quando = "non raggiunto";
+    } else if (s) {
+      const auto quando_s = static_cast<int32_t>(std::ceil(s->orario + t - c.tempo_a(s->posizione)));
+      quando = "alle " + ora(quando_s) + " al più presto (da " + utf8(s->nome) + ")";
+    } else {
+      quando = margine_scritto(t).substr(1) + " dalla partenza";
+    }
+    punti += "<rect class=\"punto-marcia\" x=\"" + num(p.X(x)) + "\" y=\"" + num(alto + 30) + "\" width=\"" +
+             num(std::max(1.0, p.X(x + passo) - p.X(x))) + "\" height=\"" + num(h - 30) + "\"><title>" +
+             svg::testo(intero(metro) + " m: " + num(std::nearbyint(c.velocita[indice(x)] * 3.6)) + " km/h, " +
+                        quando) +
+             "</title></rect>\n";
+  }
+  p.s += punti;
+
+  for (const sezione_orario& s : o.sezioni) {
+    const stazione_orario& x = o.stazioni[s.da];
+    const stazione_orario& y = o.stazioni[s.a];
+    const double mezzo = (x.posizione + y.posizione) / 2.0;
+    if (!p.dentro(mezzo)) continue;
+    const std::string t = margine_scritto(s.margine);
+    p.s += "<text class=\"" + std::string(s.margine < 0 ? "margine-negativo" : "margine") + "\" x=\"" +
+           num(p.X(mezzo)) + "\" y=\"" + num(alto + 42) + "\">" + svg::testo(t) + "<title>" +
+           svg::testo(utf8(x.nome) + " " + ora(x.orario) + " – " + utf8(y.nome) + " " + ora(y.orario) +
+                      ": tempo minimo " + margine_scritto(s.minimo).substr(1) + ", margine " + t) +
+           "</title></text>\n";
+  }
+  p.s += "</g>\n";
+  p.y += h + 6;
+}
+
+}  // namespace scenario::grafico_interno
