@@ -105,12 +105,12 @@ void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& s
     for (const stazione_orario& t : o.stazioni) {
       if (t.posizione <= metro && t.orario != 0) s = &t;
     }
-    const double t = c.tempo_a(static_cast<int32_t>(metro));
+    const double t = s ? c.tempo_tra(s->posizione, static_cast<int32_t>(metro)) : c.tempo_a(static_cast<int32_t>(metro));
     std::string quando;
     if (!std::isfinite(t)) {
       quando = "non raggiunto";
     } else if (s) {
-      const auto quando_s = static_cast<int32_t>(std::ceil(s->orario + t - c.tempo_a(s->posizione)));
+      const auto quando_s = static_cast<int32_t>(std::ceil(s->orario + t));
       quando = "alle " + ora(quando_s) + " al più presto (da " + utf8(s->nome) + ")";
     } else {
       quando = margine_scritto(t).substr(1) + " dalla partenza";

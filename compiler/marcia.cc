@@ -22,10 +22,14 @@ double lunghezza_treno(const dati_marcia& d, const parametri_marcia& p) {
   return std::max(0, d.vetture) * p.lunghezza_vettura;
 }
 
-double corsa_minima::tempo_a(int32_t x) const {
+double corsa_minima::tempo_tra(int32_t x, int32_t y) const {
   if (tempo.empty()) return 0.0;
-  const int64_t i = std::clamp<int64_t>(int64_t{x} - da, 0, static_cast<int64_t>(tempo.size()) - 1);
-  return tempo[static_cast<std::size_t>(i)];
+  auto indice = [&](int32_t m) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(int64_t{m} - da, 0, static_cast<int64_t>(tempo.size()) - 1));
+  };
+  const std::size_t i = indice(x), j = indice(y);
+  if (fermi[j] != fermi[i]) return std::numeric_limits<double>::infinity();
+  return tempo[j] - tempo[i];
 }
 
 corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
@@ -85,9 +89,11 @@ corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const 
   // Within a metre the speed changes at a constant rate, so the metre takes
   // 2 / (v0 + v1) seconds exactly.
   c.tempo.assign(n, 0.0);
+  c.fermi.assign(n, 0);
   for (std::size_t i = 1; i < n; ++i) {
     const double somma = c.velocita[i - 1] + c.velocita[i];
-    c.tempo[i] = c.tempo[i - 1] + (somma > 0.0 ? 2.0 / somma : std::numeric_limits<double>::infinity());
+    c.tempo[i] = c.tempo[i - 1] + (somma > 0.0 ? 2.0 / somma : 0.0);
+    c.fermi[i] = c.fermi[i - 1] + (somma > 0.0 ? 0 : 1);
   }
   return c;
 }

@@ -46,11 +46,15 @@ struct corsa_minima {
   int32_t da = 0;
   std::vector<double> limite;    // m/s: the limit in force at the metre
   std::vector<double> velocita;  // m/s: the fastest speed there
-  std::vector<double> tempo;     // s from `da`, stops' dwell not included; +inf past a limit of 0
+  std::vector<double> tempo;     // s from `da`, stops' dwell not included, the metres not run left out
+  std::vector<int32_t> fermi;    // how many metres from `da` the train cannot run (a limit of 0 at both ends)
 
   int32_t a() const { return da + static_cast<int32_t>(velocita.size()) - 1; }
-  // Seconds from `da` to metre x (clamped into the run).
-  double tempo_a(int32_t x) const;
+  // Seconds from metre x to metre y (each clamped into the run); +inf when
+  // a limit of 0 lies between them.
+  double tempo_tra(int32_t x, int32_t y) const;
+  // Seconds from `da` to metre x.
+  double tempo_a(int32_t x) const { return tempo_tra(da, x); }
 };
 
 corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,

@@ -93,7 +93,7 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p) {
       sezione_orario s;
       s.da = precedente;
       s.a = i;
-      s.corsa = o.corsa.tempo_a(a.posizione) - o.corsa.tempo_a(o.stazioni[precedente].posizione);
+      s.corsa = o.corsa.tempo_tra(o.stazioni[precedente].posizione, a.posizione);
       s.minimo = s.corsa + a.sosta;
       int64_t tra = int64_t{a.orario} - o.stazioni[precedente].orario;
       if (tra < 0) tra += kGiorno;  // past midnight
@@ -109,14 +109,10 @@ std::string testo_orario_impossibile(const analisi_orario& o, const sezione_orar
   const stazione_orario& da = o.stazioni[s.da];
   const stazione_orario& a = o.stazioni[s.a];
   std::string t = cp1252_in_utf8(a.nome) + " alle " + ora_scritta(a.orario) + ": il treno ";
-  if (!std::isfinite(s.corsa)) {
-    t += "non ci arriva: la velocità massima è 0 lungo la via";
-  } else {
-    // At the earliest: a part of a second is a second later.
-    const auto arrivo = static_cast<int64_t>(std::ceil(da.orario + s.corsa - 1e-6));
-    t += "ci arriva al più presto alle " + ora_con_secondi(arrivo);
-    if (a.sosta > 0) t += " e ne riparte alle " + ora_con_secondi(arrivo + a.sosta);
-  }
+  // At the earliest: a part of a second is a second later.
+  const auto arrivo = static_cast<int64_t>(std::ceil(da.orario + s.corsa - 1e-6));
+  t += "ci arriva al più presto alle " + ora_con_secondi(arrivo);
+  if (a.sosta > 0) t += " e ne riparte alle " + ora_con_secondi(arrivo + a.sosta);
   return t + " (da " + cp1252_in_utf8(da.nome) + " " + ora_scritta(da.orario) + ", " +
          chilometri(int64_t{a.posizione} - da.posizione) + ")";
 }
@@ -125,7 +121,9 @@ void avvisa_orari(modello& m, const parametri_marcia& p) {
   const analisi_orario o = analizza_orario(m, p);
   const int file = m.sorgente_file, riga = m.sorgente_riga;
   for (const sezione_orario& s : o.sezioni) {
-    if (s.margine >= -1e-6) continue;
+    // A limit of 0 on the way is the profile's slip, not the timetable's:
+    // the section has no least time to set the time against.
+    if (s.margine >= -1e-6 || !std::isfinite(s.corsa)) continue;
     m.sorgente_file = 2;
     m.sorgente_riga = o.stazioni[s.a].riga;
     avvisa(m, avviso_orario, o.stazioni[s.a].posizione, testo_orario_impossibile(o, s));

@@ -49,7 +49,8 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p = {})
 // "7:35" or "7:35:20".
 std::string ora_scritta(int64_t secondi);
 
-// The warning's text for a section whose margin is negative.
+// The warning's text for a section whose margin is negative and whose
+// running time is finite.
 std::string testo_orario_impossibile(const analisi_orario& o, const sezione_orario& s);
 
 // Records the warning `orario` at the line of every station whose time

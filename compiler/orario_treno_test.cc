@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "common/identita.h"
@@ -85,6 +86,19 @@ TEST(OrarioTreno, TempiCheSiTengono) {
   // 23:54:10 to 0:01:00 is 410 s.
   EXPECT_NEAR(dopo.sezioni[1].margine + dopo.sezioni[1].minimo, 410.0, 1e-9);
   EXPECT_GT(dopo.sezioni[1].margine, 0.0);
+}
+
+// A profile that starts past the first station leaves the train standing:
+// the profile's slip, told by nothing here.
+TEST(OrarioTreno, LimiteZeroNessunAvviso) {
+  std::vector<std::string> t = prova::kTrenoOrario;
+  t[5] = "velocita, 1000, 90";
+  const esito_compilazione e = compila_orario(t);
+  for (const avviso& a : e.m.avvisi) EXPECT_NE(a.tipo, avviso_orario) << a.testo;
+  const analisi_orario o = analizza_orario(e.m);
+  ASSERT_EQ(o.sezioni.size(), 2u);
+  EXPECT_FALSE(std::isfinite(o.sezioni[0].corsa));
+  EXPECT_TRUE(std::isfinite(o.sezioni[1].corsa));
 }
 
 TEST(OrarioTreno, OraScritta) {
