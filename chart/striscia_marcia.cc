@@ -105,7 +105,8 @@ void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& s
     for (const stazione_orario& t : o.stazioni) {
       if (t.posizione <= metro && t.orario != 0) s = &t;
     }
-    const double t = s ? c.tempo_tra(s->posizione, static_cast<int32_t>(metro)) : c.tempo_a(static_cast<int32_t>(metro));
+    const auto qui = static_cast<int32_t>(metro);
+    const double t = s ? c.tempo_tra(s->posizione, qui) : c.tempo_a(qui);
     std::string quando;
     if (!std::isfinite(t)) {
       quando = "non raggiunto";
