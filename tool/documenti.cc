@@ -150,7 +150,9 @@ dati_scheda_treno scheda_del_modello(const modello& m, const analisi_orario& o, 
 }
 
 std::vector<riga_ordine> ordine_del_modello(const modello& m, const analisi_orario& o) {
-  std::vector<rallentamento_marcia> r = dati_marcia_del_modello(m).rallentamenti;
+  const dati_marcia d = dati_marcia_del_modello(m);
+  const double coda = lunghezza_treno(d, o.parametri);
+  std::vector<rallentamento_marcia> r = d.rallentamenti;
   std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.inizio < b.inizio; });
   std::vector<riga_ordine> righe;
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -182,11 +184,13 @@ std::vector<riga_ordine> ordine_del_modello(const modello& m, const analisi_orar
       x.prescrizioni += " B";
       x.nota = "B: " + toccata->nome;
     }
+    // Contiguous: the whole train never leaves the one before it reaches
+    // the other (two slowdowns cannot share a cell, so 50 m at least).
     for (std::size_t k = 0; k < r.size(); ++k) {
       if (k == i) continue;
       const auto& a = r[std::min(i, k)];
       const auto& b = r[std::max(i, k)];
-      if (b.inizio <= a.fine) x.prescrizioni += " D" + std::to_string(k + 1);
+      if (int64_t{b.inizio} - a.fine <= std::max(50.0, coda)) x.prescrizioni += " D" + std::to_string(k + 1);
     }
     righe.push_back(std::move(x));
   }

@@ -76,6 +76,31 @@ TEST(Documenti, OrdineDellaCoppiaPiccola) {
   EXPECT_EQ(t[14], " |   |                            |            |          |         |            |");
 }
 
+// The letters: B for a slowdown reaching a station's zone, D for two the
+// train is never wholly out of between, none of them for one inside a zone.
+TEST(Documenti, LettereDellOrdine) {
+  std::vector<std::string> treno = prova::kTrenoOrario;
+  treno.insert(treno.end() - 1, {"rallentamento, 4500, 60, 400, 0, 0, 0", "rallentamento, 7550, 30, 300, 0, 0, 0",
+                                 "rallentamento, 8800, 30, 200, 0, 0, 0"});
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(treno), false);
+  ASSERT_TRUE(e.m.guasti.empty());
+  const std::vector<riga_ordine> r = ordine_del_modello(e.m, analizza_orario(e.m));
+  ASSERT_EQ(r.size(), 4u);
+  const std::vector<std::vector<std::string>> attese = {
+      {"1", "PIANURA - COLLE", "B: COLLE", "15.500", "15.100", "60", "400", "A B"},
+      {"2", "COLLE - MONTE", "", "13.000", "12.500", "60", "500", "A D3"},
+      {"3", "COLLE - MONTE", "", "12.450", "12.150", "30", "300", "A D2"},
+      {"4", "MONTE", "", "11.200", "11.000", "30", "200", "A"},
+  };
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    EXPECT_EQ((std::vector<std::string>{r[i].numero, r[i].stazioni, r[i].nota, r[i].da_km, r[i].a_km,
+                                        r[i].velocita, r[i].lunghezza, r[i].prescrizioni}),
+              attese[i]);
+  }
+}
+
 TEST(Documenti, Cifre) {
   EXPECT_EQ(progressiva_scritta(100769), "100.769");
   EXPECT_EQ(progressiva_scritta(-250), "-0.250");
