@@ -3,8 +3,12 @@
 // (docs/marcia.md).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "chart/grafico_pagina.h"
 #include "chart/svg.h"
@@ -45,7 +49,67 @@ modello modello_per_marcia(const dati_grafico& d, const std::vector<int>& stazio
   return m;
 }
 
+// The earliest time at metre x, counted from the last timed station at or
+// before it; nothing before any or where the train cannot run.
+std::optional<double> ora_al_metro(const analisi_orario& o, int32_t x) {
+  const stazione_orario* s = nullptr;
+  for (const stazione_orario& t : o.stazioni) {
+    if (t.posizione <= x && t.orario != 0) s = &t;
+  }
+  if (!s) return std::nullopt;
+  const double t = o.corsa.tempo_tra(s->posizione, x);
+  if (!std::isfinite(t)) return std::nullopt;
+  return s->orario + t;
+}
+
+std::string decimo(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", v);
+  return b;
+}
+
+std::string testo_sezione(const analisi_orario& o, const sezione_orario& s) {
+  const stazione_orario& x = o.stazioni[s.da];
+  const stazione_orario& y = o.stazioni[s.a];
+  return utf8(x.nome) + " " + ora(x.orario) + " – " + utf8(y.nome) + " " + ora(y.orario) + ": tempo minimo " +
+         margine_scritto(s.minimo).substr(1) + ", margine " + margine_scritto(s.margine);
+}
+
 }  // namespace
+
+std::string json_marcia(const dati_grafico& d, const std::vector<int>& stazioni) {
+  const modello m = modello_per_marcia(d, stazioni);
+  const analisi_orario o = analizza_orario(m);
+  const corsa_minima& c = o.corsa;
+  std::string s = "{\"punti\":[";
+  if (!c.velocita.empty()) {
+    const auto n = static_cast<int64_t>(c.velocita.size());
+    const int64_t passo = std::max<int64_t>(1, (n + kPuntiMarciaVista - 1) / kPuntiMarciaVista);
+    for (int64_t i = 0; i < n; i += passo) {
+      double vl = c.limite[static_cast<std::size_t>(i)], vm = c.velocita[static_cast<std::size_t>(i)];
+      for (int64_t k = i; k < std::min(n, i + passo); ++k) {
+        vl = std::min(vl, c.limite[static_cast<std::size_t>(k)]);
+        vm = std::min(vm, c.velocita[static_cast<std::size_t>(k)]);
+      }
+      const auto x = static_cast<int32_t>(c.da + i);
+      const std::optional<double> t = ora_al_metro(o, x);
+      s += (i ? ",[" : "[") + std::to_string(x) + "," + decimo(vl * 3.6) + "," + decimo(vm * 3.6) + "," +
+           (t ? std::to_string(static_cast<int64_t>(std::ceil(*t))) : std::string("null")) + "]";
+    }
+  }
+  s += "],\"sezioni\":[";
+  bool primo = true;
+  for (const sezione_orario& z : o.sezioni) {
+    if (!std::isfinite(z.margine)) continue;
+    const int64_t mezzo = (int64_t{o.stazioni[z.da].posizione} + o.stazioni[z.a].posizione) / 2;
+    const std::string testo =
+        nlohmann::json(testo_sezione(o, z)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    s += std::string(primo ? "" : ",") + "[" + std::to_string(mezzo) + ",\"" + margine_scritto(z.margine) + "\"," +
+         (z.margine < 0 ? "1" : "0") + "," + testo + "]";
+    primo = false;
+  }
+  return s + "]}";
+}
 
 void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni) {
   const double h = 110;
@@ -101,20 +165,19 @@ void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& s
   const double passo = metri_pixel * 6;
   for (double x = da; x < a; x += passo) {
     const int64_t metro = static_cast<int64_t>(x);
+    const auto qui = static_cast<int32_t>(metro);
     const stazione_orario* s = nullptr;
     for (const stazione_orario& t : o.stazioni) {
       if (t.posizione <= metro && t.orario != 0) s = &t;
     }
-    const auto qui = static_cast<int32_t>(metro);
-    const double t = s ? c.tempo_tra(s->posizione, qui) : c.tempo_a(qui);
+    const std::optional<double> alle = ora_al_metro(o, qui);
     std::string quando;
-    if (!std::isfinite(t)) {
-      quando = "non raggiunto";
-    } else if (s) {
-      const auto quando_s = static_cast<int32_t>(std::ceil(s->orario + t));
-      quando = "alle " + ora(quando_s) + " al più presto (da " + utf8(s->nome) + ")";
+    if (alle) {
+      quando = "alle " + ora(static_cast<int32_t>(std::ceil(*alle))) + " al più presto (da " + utf8(s->nome) + ")";
+    } else if (!s && std::isfinite(c.tempo_a(qui))) {
+      quando = margine_scritto(c.tempo_a(qui)).substr(1) + " dalla partenza";
     } else {
-      quando = margine_scritto(t).substr(1) + " dalla partenza";
+      quando = "non raggiunto";
     }
     punti += "<rect class=\"punto-marcia\" x=\"" + num(p.X(x)) + "\" y=\"" + num(alto + 30) + "\" width=\"" +
              num(std::max(1.0, p.X(x + passo) - p.X(x))) + "\" height=\"" + num(h - 30) + "\"><title>" +
@@ -125,16 +188,11 @@ void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& s
   p.s += punti;
 
   for (const sezione_orario& s : o.sezioni) {
-    const stazione_orario& x = o.stazioni[s.da];
-    const stazione_orario& y = o.stazioni[s.a];
-    const double mezzo = (x.posizione + y.posizione) / 2.0;
-    if (!p.dentro(mezzo)) continue;
-    const std::string t = margine_scritto(s.margine);
+    const double mezzo = (o.stazioni[s.da].posizione + o.stazioni[s.a].posizione) / 2.0;
+    if (!p.dentro(mezzo) || !std::isfinite(s.margine)) continue;
     p.s += "<text class=\"" + std::string(s.margine < 0 ? "margine-negativo" : "margine") + "\" x=\"" +
-           num(p.X(mezzo)) + "\" y=\"" + num(alto + 42) + "\">" + svg::testo(t) + "<title>" +
-           svg::testo(utf8(x.nome) + " " + ora(x.orario) + " – " + utf8(y.nome) + " " + ora(y.orario) +
-                      ": tempo minimo " + margine_scritto(s.minimo).substr(1) + ", margine " + t) +
-           "</title></text>\n";
+           num(p.X(mezzo)) + "\" y=\"" + num(alto + 42) + "\">" + svg::testo(margine_scritto(s.margine)) +
+           "<title>" + svg::testo(testo_sezione(o, s)) + "</title></text>\n";
   }
   p.s += "</g>\n";
   p.y += h + 6;

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "chart/grafico.h"
+#include "chart/vista.h"
 #include "common/identita.h"
 #include "compiler/compila_testi.h"
 #include "platform/piattaforma_memoria.h"
@@ -43,6 +46,33 @@ TEST(StrisciaMarcia, MarginiEOrariAlPassaggio) {
                                                 prova::testo_crlf(treno), true);
   EXPECT_NE(striscia_di(disegna_grafico(dati_dal_modello(sola.m), {}).svg).find("servono due stazioni"),
             std::string::npos);
+}
+
+// The view's data of the same run: at most 4000 points, the least of each
+// stretch, and the two sections with their margins.
+TEST(StrisciaMarcia, DatiDellaVista) {
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(prova::kTrenoOrario), true);
+  const std::string pagina = dati_vista(dati_dal_modello(e.m), {});
+  const auto j = nlohmann::json::parse(pagina);
+  const auto& punti = j.at("marcia").at("punti");
+  ASSERT_FALSE(punti.empty());
+  EXPECT_LE(punti.size(), 4000u);
+  // 9000 m in steps of 3 m: the origin stands at its time.
+  EXPECT_EQ(punti.size(), 3001u);
+  EXPECT_EQ(punti[0], nlohmann::json::parse("[0, 90.0, 0.0, 27000]"));
+  // Over the slowdown, 60 km/h both ways.
+  EXPECT_EQ(punti[2400][0], 7200);
+  EXPECT_DOUBLE_EQ(punti[2400][1].get<double>(), 60.0);
+  EXPECT_DOUBLE_EQ(punti[2400][2].get<double>(), 60.0);
+  const auto& sezioni = j.at("marcia").at("sezioni");
+  ASSERT_EQ(sezioni.size(), 2u);
+  EXPECT_EQ(sezioni[0][0], 2500);
+  EXPECT_EQ(sezioni[0][1], "-1:31");
+  EXPECT_EQ(sezioni[0][2], 1);
+  EXPECT_EQ(sezioni[1][1], "+3:23");
+  EXPECT_NE(sezioni[1][3].get<std::string>().find("COLLE 07:33:00 – MONTE 07:40:00"), std::string::npos);
 }
 
 }  // namespace
