@@ -84,6 +84,15 @@ void pianta(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruit
 void strisce(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
              const std::vector<int>& stazioni);
 
+// The least running time's strip (chart/striscia_marcia.cc).
+void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni);
+// The same run for the view, as JSON: {"punti": [[metre, limit km/h, speed
+// km/h, earliest time in seconds or null], ...] at most kPuntiMarciaVista,
+// each the least of its stretch, "sezioni": [[metre, margin "+3:23",
+// negative 0 or 1, what it says], ...]}.
+inline constexpr int64_t kPuntiMarciaVista = 4000;
+std::string json_marcia(const dati_grafico& d, const std::vector<int>& stazioni);
+
 }  // namespace scenario::grafico_interno
 
 #endif  // CHART_GRAFICO_PAGINA_H_

@@ -563,6 +563,7 @@ void strisce(pagina& p, const dati_grafico& d, const std::vector<curva_ricostrui
   striscia_velocita(p, d);
   striscia_aderenza(p, d);
   striscia_stazioni(p, d, stazioni);
+  striscia_marcia(p, d, stazioni);
   striscia_segnali(p, d);
   striscia_rallentamenti(p, d);
   striscia_cartelli(p, d);

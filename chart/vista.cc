@@ -139,6 +139,7 @@ void scrivi_dati(std::string& s, const dati_grafico& d, const opzioni_vista& o) 
   scrivi_quota(s, d);
   s += ",\n\"inizio\":";
   aggiungi(s, json_pagina::array({o.da ? json_pagina(*o.da) : json_pagina(nullptr), o.a ? json_pagina(*o.a) : json_pagina(nullptr)}));
+  s += ",\n\"marcia\":" + json_marcia(d, stazioni);
   s += ",\n\"diagnosi\":";
   scrivi_diagnosi(s, o.diagnostica);
   s += "}\n";

@@ -14,6 +14,7 @@
 #include "compiler/compilazione.h"
 #include "compiler/diagnostica.h"
 #include "compiler/oltre_arresto.h"
+#include "compiler/orario_treno.h"
 #include "compiler/avvisi.h"
 #include "compiler/parole.h"
 #include "platform/cp1252.h"
@@ -204,6 +205,8 @@ esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::s
     } else {
       e.stato = e.m.guasti.empty() ? kStatoPulito : kStatoGuasti;
     }
+    // A timetable the train cannot keep loses no text: a warning.
+    if (!r.sistema && !r.rapporto && e.m.profili_completati) avvisa_orari(e.m);
     if (!r.sistema && oltre_arresto) {
       p.per_diagnosi();
       esamina_oltre_arresto(p, e.m);
@@ -220,6 +223,34 @@ esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::s
   // A set that failed was put back as it was: nothing of it was written.
   if (e.stato != kStatoArgomenti) e.scritti = p.scritti;
   return e;
+}
+
+std::optional<std::string> leggi_descrizione(piattaforma& p, const std::string& nome, bool utf8, std::string& perche) {
+  std::string testo;
+  try {
+    testo = p.leggi(nome, kMassimoDescrizione);
+  } catch (const errore_sistema& x) {
+    perche = "impossibile leggere " + nome + ": " + x.descrizione();
+    return std::nullopt;
+  }
+  int riga = 0;
+  std::string motivo;
+  if (std::optional<std::string> u = da_utf16(testo, riga, motivo)) {
+    testo = std::move(*u);
+    utf8 = true;
+  } else if (!motivo.empty()) {
+    perche = nome + (riga > 0 ? ":" + std::to_string(riga) : std::string()) + ": " + motivo;
+    return std::nullopt;
+  }
+  if (utf8) {
+    std::optional<std::string> ansi = da_utf8(testo, riga, &motivo);
+    if (!ansi) {
+      perche = nome + ":" + std::to_string(riga) + ":" + motivo;
+      return std::nullopt;
+    }
+    testo = std::move(*ansi);
+  }
+  return testo;
 }
 
 esito_compilazione compila_file(const richiesta_compilazione& r) {
@@ -245,25 +276,10 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
   std::string testi[2];
   const std::string* nomi[2] = {&r.linea, &r.treno};
   for (int i = 0; i < 2; ++i) {
-    try {
-      testi[i] = sistema->leggi(*nomi[i], kMassimoDescrizione);
-    } catch (const errore_sistema& x) {
-      return fallisci("impossibile leggere " + *nomi[i] + ": " + x.descrizione());
-    }
-    int riga = 0;
     std::string perche;
-    bool utf8 = r.utf8;
-    if (std::optional<std::string> u = da_utf16(testi[i], riga, perche)) {
-      testi[i] = std::move(*u);
-      utf8 = true;
-    } else if (!perche.empty()) {
-      return fallisci(*nomi[i] + (riga > 0 ? ":" + std::to_string(riga) : std::string()) + ": " + perche);
-    }
-    if (utf8) {
-      std::optional<std::string> ansi = da_utf8(testi[i], riga, &perche);
-      if (!ansi) return fallisci(*nomi[i] + ":" + std::to_string(riga) + ":" + perche);
-      testi[i] = std::move(*ansi);
-    }
+    std::optional<std::string> t = leggi_descrizione(*sistema, *nomi[i], r.utf8, perche);
+    if (!t) return fallisci(perche);
+    testi[i] = std::move(*t);
   }
   // Made only once there is something to compile into it, and removed
   // again when nothing was written into it.

@@ -113,6 +113,11 @@ struct richiesta_compilazione {
   int attesa_ms = 10000;  // how long another run holding the folder is waited for
 };
 
+// An author's description as the compiler reads it (ANSI): converted from
+// UTF-16 with its byte-order mark, or from UTF-8 when `utf8`. Nothing when
+// it cannot be read or converted; then `perche` says why, with the line.
+std::optional<std::string> leggi_descrizione(piattaforma& p, const std::string& nome, bool utf8, std::string& perche);
+
 // Reads the author's files, checks the identity and the folder, and
 // compiles into the folder through the system's platform.
 esito_compilazione compila_file(const richiesta_compilazione& r);

@@ -58,6 +58,8 @@ constexpr tipo_avviso kAvvisi[] = {
     {avviso_lunghezza_assente, "lunghezza_assente",
      "una descrizione della linea senza \"lunghezza percorso\" nella sezione generale (un errore per lo strumento)",
      false, false, true},
+    {avviso_orario, "orario",
+     "un orario di stazione che il treno non può rispettare alle velocità della linea (docs/marcia.md)", true, false},
 };
 
 const tipo_avviso* cerca_avviso(int32_t tipo) {

@@ -169,6 +169,7 @@ enum : int32_t {
   avviso_lunghezza_assente = 19,  // a line description without "lunghezza percorso"
   avviso_intervallo = 20,      // a value outside its range or step: the files hold another, or a meaningless one
   avviso_classe = 21,          // a curve keyword with more than one class digit
+  avviso_orario = 22,          // a station time the train cannot keep at the line's speeds
 };
 
 // A warning: recorded beside the faults, it changes nothing in the model.

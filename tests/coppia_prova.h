@@ -31,7 +31,7 @@ inline const std::vector<std::string> kTrenoPiccolo = {
     "velocita, 0, 30",
     "velocita, 1000, 120",
     "stazione, 0, 4, 600, 1, 0, 0, 4,1,0, 2,1,1, 1, 8, 1, 0, ALBA",
-    "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 9, 0, BORGO",
+    "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO",
     "segnale, 3000, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0",
     "rallentamento, 6000, 60, 500, 0, 1, 0",
     "[fine]"};

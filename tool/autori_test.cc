@@ -70,7 +70,7 @@ TEST(Sviste, OgniSvistaAllaRigaDelSuoRecord) {
       {"intestazione con una parola chiave", false, 5, "[pendenza]", avviso_intestazione, "linea", 5},
       {"orologio con i due punti", true, 3, "orologio, 7:30", avviso_valori, "treno", 3},
       {"forma di curva non scritta", false, 4, "curvadx3, 2000, 800", avviso_forma, "linea", 4},
-      {"nome in UTF-8", true, 7, "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 9, 0, CITT\xC3\x80",
+      {"nome in UTF-8", true, 7, "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, CITT\xC3\x80",
        avviso_codifica, "treno", 7},
       {"curva di lunghezza zero", false, 4, "curvad3, 2000, 0", avviso_lunghezza, "linea", 4},
       {"rallentamento di lunghezza negativa", true, 9, "rallentamento, 6000, 60, -500, 0, 1, 0", avviso_lunghezza,
@@ -313,7 +313,7 @@ TEST(ComeScritto, UnaSvistaCheTogleTestoDiventaStato1) {
 TEST(Codifica, Utf8ConvertitoORifiutatoConLaRiga) {
   cartella_temporanea c;
   std::vector<std::string> treno = kTreno;
-  treno[6] = "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 9, 0, CITT\xC3\x80";
+  treno[6] = "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, CITT\xC3\x80";
   scrivi_file(c.file("l.txt"), "\xEF\xBB\xBF" + righe(kLinea));
   scrivi_file(c.file("t.txt"), righe(treno));
   const esecuzione e = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--codifica",
@@ -322,7 +322,7 @@ TEST(Codifica, Utf8ConvertitoORifiutatoConLaRiga) {
   const std::string voci = leggi_file(c.file("Velmo - Montegrieve_24817.sim"));
   EXPECT_NE(voci.find("CITT\xC0"), std::string::npos);
 
-  treno[6] = "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 9, 0, \xE2\x82\xAC\xE2\x88\x9E";  // "€∞"
+  treno[6] = "stazione, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, \xE2\x82\xAC\xE2\x88\x9E";  // "€∞"
   scrivi_file(c.file("t.txt"), righe(treno));
   const esecuzione r = esegui({"compila", c.file("l.txt"), c.file("t.txt"), "--out", c.file(""), "--encoding",
                                "utf-8"});

@@ -34,7 +34,7 @@
     abbattimento: "abbattimento", curva: "curva", pendenza: "pendenza",
     velocita: "velocità massima", aderenza: "aderenza",
     cartello_vmax: "cartello di velocità massima", cartello: "cartello con testo",
-    montagna: "montagna", diagnosi: "diagnosi"
+    montagna: "montagna", diagnosi: "diagnosi", marcia: "marcia più veloce"
   };
 
   // The first index of `lista` (sorted by da) whose object may reach `m`.
@@ -76,6 +76,7 @@
     { id: "velocita", nome: "Velocità massima", unita: "km/h", h: 110, generi: ["cartello_vmax", "velocita"] },
     { id: "aderenza", nome: "Aderenza", unita: "", h: 44, generi: ["aderenza"] },
     { id: "stazioni", nome: "Stazioni", unita: "zona, nome, orario", h: 170, generi: ["stazione"] },
+    { id: "marcia", nome: "Marcia più veloce", unita: "km/h; margini dell'orario", h: 110 },
     { id: "segnali", nome: "Segnali", unita: "sx s1 s2 s3 / dx d1 d2 d3 · tempo", h: 130, generi: ["segnale"] },
     { id: "rallentamenti", nome: "Rallentamenti", unita: "avviso A, preavvisi P", h: 60,
       generi: ["avviso", "preavviso", "abbattimento", "rallentamento"] },
@@ -320,6 +321,69 @@
       etichetta(f, X(Math.max(o.da, vista.da)) + 2, s.y + 10, o.etichetta,
         { spazio: 4, colore: "#2d6a4f", tipo: "valori di aderenza", genere: "aderenza", m: o.da });
     });
+  }
+
+  // The fastest run (docs/marcia.md): the limit dashed, the run under it,
+  // each section's margin between its stations.
+  const puntiMarcia = dati.marcia.punti;
+
+  // The index of the last point at or before metre m (0 when none).
+  function indiceMarcia(m) {
+    let lo = 0, hi = puntiMarcia.length - 1;
+    while (hi - lo > 1) {
+      const mid = (lo + hi) >> 1;
+      if (puntiMarcia[mid][0] <= m) lo = mid; else hi = mid;
+    }
+    return puntiMarcia[hi][0] <= m ? hi : lo;
+  }
+
+  function disegnaMarcia(s) {
+    if (puntiMarcia.length < 2) { vuoto(s, "nessuna marcia: servono due stazioni"); return; }
+    let vmax = 20;
+    for (const q of puntiMarcia) vmax = Math.max(vmax, q[1]);
+    vmax = Math.ceil(vmax / 20) * 20;
+    const basso = s.y + s.h - 4, area = s.h - 34;
+    const Y = (v) => basso - Math.min(v, vmax) / vmax * area;
+    for (const v of [0, vmax / 2, vmax]) { orizzontale(Y(v), "#bbb"); scala(Y(v), String(v)); }
+    const lo = indiceMarcia(vista.da), hi = Math.min(puntiMarcia.length - 1, indiceMarcia(vista.a) + 1);
+    for (const [k, colore, tratteggio] of [[1, "#c1121f", true], [2, "#3a5a40", false]]) {
+      ctx.strokeStyle = colore;
+      ctx.lineWidth = tratteggio ? 1 : 1.6;
+      ctx.setLineDash(tratteggio ? [3, 2] : []);
+      ctx.beginPath();
+      for (let i = lo; i <= hi; i++) {
+        if (i === lo) ctx.moveTo(X(puntiMarcia[i][0]), Y(puntiMarcia[i][k]));
+        else ctx.lineTo(X(puntiMarcia[i][0]), Y(puntiMarcia[i][k]));
+      }
+      ctx.stroke();
+    }
+    ctx.setLineDash([]);
+    const f = fila();
+    for (const z of dati.marcia.sezioni) {
+      if (z[0] < vista.da || z[0] > vista.a) continue;
+      etichetta(f, X(z[0]), s.y + 42, z[1],
+        { spazio: 6, colore: z[2] ? "#a00" : "#3a5a40", tipo: "margini", genere: "marcia", m: z[0] });
+    }
+  }
+
+  // What the pointer finds on the run's strip: the point under it.
+  function puntoMarcia(m) {
+    if (puntiMarcia.length < 2) return null;
+    const q = puntiMarcia[indiceMarcia(m)];
+    const ora = (t) => {
+      const g = ((t % 86400) + 86400) % 86400, due = (n) => String(n).padStart(2, "0");
+      return due(Math.floor(g / 3600)) + ":" + due(Math.floor(g / 60) % 60) + ":" + due(g % 60);
+    };
+    let sezione = null;  // the section whose middle is nearest
+    for (const z of dati.marcia.sezioni) {
+      if (!sezione || Math.abs(z[0] - m) < Math.abs(sezione[0] - m)) sezione = z;
+    }
+    return {
+      genere: "marcia", da: q[0], a: q[0], cella: -1, scritto: null, file: 0,
+      valori: Math.round(q[2]) + " km/h (limite " + q[1] + "), " +
+        (q[3] === null ? "non raggiunto" : "alle " + ora(q[3]) + " al più presto") +
+        (sezione ? "; " + sezione[3] : "")
+    };
   }
 
   function vuoto(s, testo) {

@@ -127,6 +127,7 @@
       }
       return vicino;
     }
+    if (s.id === "marcia") return puntoMarcia(M(x));
     const m = M(x), tolleranza = 5 * (vista.a - vista.da) / (larghezza - SINISTRA - DESTRA);
     let migliore = null, distanza = Infinity;
     const generi = s.generi || (s.id === "quota" ? ["pendenza"] : []);

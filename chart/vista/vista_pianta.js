@@ -201,7 +201,7 @@
     const fai = {
       pianta: disegnaPianta, pendenza: disegnaPendenza, quota: disegnaQuota, curve: disegnaCurve,
       montagne: disegnaMontagne, velocita: disegnaVelocita, aderenza: disegnaAderenza,
-      stazioni: disegnaStazioni,
+      stazioni: disegnaStazioni, marcia: disegnaMarcia,
       segnali: (s) => bandierine(s, "segnale", "#e63946", "segnali", "nessun segnale in questo tratto"),
       rallentamenti: disegnaRallentamenti,
       cartelli: (s) => bandierine(s, "cartello", "#555", "cartelli", "nessun cartello con testo in questo tratto",

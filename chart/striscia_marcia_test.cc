@@ -1,0 +1,79 @@
+// The least running time's strip, on the pair worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "chart/grafico.h"
+#include "chart/vista.h"
+#include "common/identita.h"
+#include "compiler/compila_testi.h"
+#include "platform/piattaforma_memoria.h"
+#include "tests/coppia_orario.h"
+
+namespace scenario {
+namespace {
+
+std::string striscia_di(const std::string& svg) {
+  const auto a = svg.find("<g id=\"striscia-marcia\">");
+  if (a == std::string::npos) return "";
+  return svg.substr(a, svg.find("</g>", a) - a);
+}
+
+TEST(StrisciaMarcia, MarginiEOrariAlPassaggio) {
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(prova::kTrenoOrario), true);
+  const std::string s = striscia_di(disegna_grafico(dati_dal_modello(e.m), {}).svg);
+  ASSERT_FALSE(s.empty());
+  // COLLE 90.6 s short, MONTE 202.9 s to spare (docs/marcia.md).
+  EXPECT_NE(s.find("class=\"margine-negativo\""), std::string::npos);
+  EXPECT_NE(s.find(">-1:31<title>"), std::string::npos) << s.substr(0, 2000);
+  EXPECT_NE(s.find(">+3:23<title>"), std::string::npos);
+  EXPECT_NE(s.find("tempo minimo 4:31"), std::string::npos);
+  // At the origin the train stands, at its time.
+  EXPECT_NE(s.find("<title>0 m: 0 km/h, alle 07:30:00 al più presto (da PIANURA)</title>"), std::string::npos)
+      << s.substr(0, 3000);
+  EXPECT_NE(s.find("class=\"marcia\""), std::string::npos);
+  EXPECT_NE(s.find("class=\"limite-marcia\""), std::string::npos);
+
+  // One station: no run to draw, and the strip says so.
+  std::vector<std::string> treno = prova::kTrenoOrario;
+  treno.erase(treno.begin() + 9, treno.begin() + 11);
+  treno.erase(treno.begin() + 9);  // the slowdown too
+  const esito_compilazione sola = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                                prova::testo_crlf(treno), true);
+  EXPECT_NE(striscia_di(disegna_grafico(dati_dal_modello(sola.m), {}).svg).find("servono due stazioni"),
+            std::string::npos);
+}
+
+// The view's data of the same run: at most 4000 points, the least of each
+// stretch, and the two sections with their margins.
+TEST(StrisciaMarcia, DatiDellaVista) {
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(prova::kTrenoOrario), true);
+  const std::string pagina = dati_vista(dati_dal_modello(e.m), {});
+  const auto j = nlohmann::json::parse(pagina);
+  const auto& punti = j.at("marcia").at("punti");
+  ASSERT_FALSE(punti.empty());
+  EXPECT_LE(punti.size(), 4000u);
+  // 9000 m in steps of 3 m: the origin stands at its time.
+  EXPECT_EQ(punti.size(), 3001u);
+  EXPECT_EQ(punti[0], nlohmann::json::parse("[0, 90.0, 0.0, 27000]"));
+  // Over the slowdown, 60 km/h both ways.
+  EXPECT_EQ(punti[2400][0], 7200);
+  EXPECT_DOUBLE_EQ(punti[2400][1].get<double>(), 60.0);
+  EXPECT_DOUBLE_EQ(punti[2400][2].get<double>(), 60.0);
+  const auto& sezioni = j.at("marcia").at("sezioni");
+  ASSERT_EQ(sezioni.size(), 2u);
+  EXPECT_EQ(sezioni[0][0], 2500);
+  EXPECT_EQ(sezioni[0][1], "-1:31");
+  EXPECT_EQ(sezioni[0][2], 1);
+  EXPECT_EQ(sezioni[1][1], "+3:23");
+  EXPECT_NE(sezioni[1][3].get<std::string>().find("COLLE 07:33:00 – MONTE 07:40:00"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scenario

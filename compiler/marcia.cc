@@ -1,0 +1,132 @@
+#include "compiler/marcia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace scenario {
+namespace {
+
+constexpr double kmh(int32_t v) { return v / 3.6; }
+
+}  // namespace
+
+double frenatura(const dati_marcia& d, const parametri_marcia& p) {
+  return std::max(p.frenatura_minima, d.percentuale_frenata * p.frenatura_per_punto);
+}
+
+double lunghezza_treno(const dati_marcia& d, const parametri_marcia& p) {
+  return std::max(0, d.vetture) * p.lunghezza_vettura;
+}
+
+double corsa_minima::tempo_tra(int32_t x, int32_t y) const {
+  if (tempo.empty()) return 0.0;
+  auto indice = [&](int32_t m) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(int64_t{m} - da, 0, static_cast<int64_t>(tempo.size()) - 1));
+  };
+  const std::size_t i = indice(x), j = indice(y);
+  if (fermi[j] != fermi[i]) return std::numeric_limits<double>::infinity();
+  return tempo[j] - tempo[i];
+}
+
+corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                             const parametri_marcia& p) {
+  corsa_minima c;
+  c.da = da;
+  if (a < da) return c;
+  const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
+  c.limite.assign(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int64_t cella = (int64_t{da} + static_cast<int64_t>(i)) / 50;
+    if (cella >= 0 && static_cast<std::size_t>(cella) < d.limiti.size()) {
+      c.limite[i] = kmh(std::max(0, d.limiti[static_cast<std::size_t>(cella)]));
+    }
+  }
+  // The front keeps a slowdown's speed until the last car has left it.
+  // Slowdowns may overlap, however many: one sweep over the metres with the
+  // speeds in force, so the cost does not grow with their lengths.
+  const double coda = lunghezza_treno(d, p);
+  std::vector<std::pair<int64_t, int32_t>> entrate, uscite;  // metre, speed
+  for (const rallentamento_marcia& r : d.rallentamenti) {
+    const int64_t inizio = std::max<int64_t>(r.inizio, da);
+    const double fine = std::min<double>(std::ceil(r.fine + coda), a);
+    if (inizio > a || fine < inizio) continue;
+    entrate.emplace_back(inizio, std::max(0, r.velocita));
+    uscite.emplace_back(static_cast<int64_t>(fine) + 1, std::max(0, r.velocita));
+  }
+  std::sort(entrate.begin(), entrate.end());
+  std::sort(uscite.begin(), uscite.end());
+  std::multiset<int32_t> in_vigore;
+  std::size_t e = 0, u = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int64_t x = int64_t{da} + static_cast<int64_t>(i);
+    for (; u < uscite.size() && uscite[u].first <= x; ++u) in_vigore.erase(in_vigore.find(uscite[u].second));
+    for (; e < entrate.size() && entrate[e].first <= x; ++e) in_vigore.insert(entrate[e].second);
+    if (!in_vigore.empty()) c.limite[i] = std::min(c.limite[i], kmh(*in_vigore.begin()));
+  }
+
+  // A standing train at both ends and at every stop; then the fastest speed
+  // is the least of the limit, the acceleration from behind and the braking
+  // towards what lies ahead, metre by metre.
+  c.velocita = c.limite;
+  c.velocita.front() = 0.0;
+  c.velocita.back() = 0.0;
+  for (int32_t f : fermate) {
+    if (f >= da && f <= a) c.velocita[static_cast<std::size_t>(int64_t{f} - da)] = 0.0;
+  }
+  const double acc = p.accelerazione;
+  const double fre = frenatura(d, p);
+  for (std::size_t i = 1; i < n; ++i) {
+    c.velocita[i] = std::min(c.velocita[i], std::sqrt(c.velocita[i - 1] * c.velocita[i - 1] + 2.0 * acc));
+  }
+  for (std::size_t i = n - 1; i-- > 0;) {
+    c.velocita[i] = std::min(c.velocita[i], std::sqrt(c.velocita[i + 1] * c.velocita[i + 1] + 2.0 * fre));
+  }
+
+  // Within a metre the speed changes at a constant rate, so the metre takes
+  // 2 / (v0 + v1) seconds exactly.
+  c.tempo.assign(n, 0.0);
+  c.fermi.assign(n, 0);
+  for (std::size_t i = 1; i < n; ++i) {
+    const double somma = c.velocita[i - 1] + c.velocita[i];
+    c.tempo[i] = c.tempo[i - 1] + (somma > 0.0 ? 2.0 / somma : 0.0);
+    c.fermi[i] = c.fermi[i - 1] + (somma > 0.0 ? 0 : 1);
+  }
+  return c;
+}
+
+dati_marcia dati_marcia_del_modello(const modello& m) {
+  dati_marcia d;
+  d.limiti.reserve(m.celle.size());
+  for (const cella& c : m.celle) d.limiti.push_back(c.velocita_max * 5);
+  d.vetture = m.voci[84].posizione;
+  d.percentuale_frenata = m.voci[84].inizio;
+  // A slowdown's end cell is the one of type 2 that its record wrote.
+  std::map<std::pair<int32_t, int32_t>, std::size_t> fini;
+  for (std::size_t i = 0; i < m.celle.size() && i < m.origini.size(); ++i) {
+    if (m.celle[i].tipo == cella_fine_rallentamento && m.origini[i].file == 2) {
+      fini.emplace(std::pair{m.origini[i].riga, m.origini[i].posizione}, i);
+    }
+  }
+  for (const provenienza& p : m.provenienze) {
+    if (p.genere != genere_provenienza::rallentamento || p.cella < 0 ||
+        static_cast<std::size_t>(p.cella) >= m.celle.size()) {
+      continue;
+    }
+    rallentamento_marcia r;
+    r.inizio = p.metro;
+    r.fine = p.metro;
+    r.velocita = m.celle[static_cast<std::size_t>(p.cella)].dato1;
+    // The end cell is round((x + l) / 50 + 1): its metre less one cell.
+    if (auto f = fini.find({p.riga, p.metro}); f != fini.end()) {
+      r.fine = std::max(r.inizio, static_cast<int32_t>((f->second - 1) * 50));
+    }
+    d.rallentamenti.push_back(r);
+  }
+  return d;
+}
+
+}  // namespace scenario

@@ -1,0 +1,135 @@
+#include "compiler/orario_treno.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "compiler/avvisi.h"
+#include "platform/cp1252.h"
+
+namespace scenario {
+namespace {
+
+constexpr int64_t kGiorno = 86400;
+
+bool punto_di_movimento(const std::string& nome) {
+  const auto inizio = nome.find_first_not_of(' ');
+  return inizio != std::string::npos && nome.compare(inizio, 4, "P.M.") == 0;
+}
+
+// "14 km", "14,2 km"
+std::string chilometri(int64_t metri) {
+  const auto decimi = static_cast<int64_t>(std::nearbyint(static_cast<double>(metri) / 100.0));
+  std::string s = std::to_string(decimi / 10);
+  if (decimi % 10 != 0) s += "," + std::to_string(std::abs(decimi % 10));
+  return s + " km";
+}
+
+// "7:38:10", "7:38:00"
+std::string ora_con_secondi(int64_t secondi) {
+  secondi = ((secondi % kGiorno) + kGiorno) % kGiorno;
+  const int64_t s = secondi % 60;
+  return ora_scritta(secondi - s) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
+}
+
+}  // namespace
+
+std::string ora_scritta(int64_t secondi) {
+  secondi = ((secondi % kGiorno) + kGiorno) % kGiorno;
+  const int64_t h = secondi / 3600, m = secondi / 60 % 60, s = secondi % 60;
+  std::string t = std::to_string(h) + ":" + (m < 10 ? "0" : "") + std::to_string(m);
+  if (s != 0) t += std::string(":") + (s < 10 ? "0" : "") + std::to_string(s);
+  return t;
+}
+
+analisi_orario analizza_orario(const modello& m, const parametri_marcia& p) {
+  analisi_orario o;
+  o.parametri = p;
+  std::set<int32_t> viste;
+  for (const provenienza& q : m.provenienze) {
+    if (q.genere != genere_provenienza::stazione || q.voce < 1 || q.voce >= kNumeroVoci) continue;
+    if (!viste.insert(q.voce).second) continue;
+    const voce& v = m.voci[static_cast<std::size_t>(q.voce)];
+    stazione_orario s;
+    s.voce = q.voce;
+    s.riga = q.file == 2 ? q.riga : 0;
+    s.posizione = v.posizione;
+    s.nome = v.nome;
+    s.orario = v.orario;
+    s.transito = punto_di_movimento(v.nome);
+    s.sosta = v.attributo_4;
+    o.stazioni.push_back(std::move(s));
+  }
+  if (o.stazioni.size() < 2 || m.celle.empty()) {
+    o.stazioni.clear();
+    return o;
+  }
+  // The stations go in order of travel; one written out of order (the
+  // compiler warns about it) is left out of the run.
+  std::vector<stazione_orario> in_ordine;
+  for (stazione_orario& s : o.stazioni) {
+    if (in_ordine.empty() || s.posizione > in_ordine.back().posizione) in_ordine.push_back(std::move(s));
+  }
+  o.stazioni = std::move(in_ordine);
+  if (o.stazioni.size() < 2) {
+    o.stazioni.clear();
+    return o;
+  }
+  std::vector<int32_t> fermate;
+  for (std::size_t i = 0; i < o.stazioni.size(); ++i) {
+    stazione_orario& s = o.stazioni[i];
+    s.ferma = i == 0 || i + 1 == o.stazioni.size() || (s.orario != 0 && !s.transito);
+    if (!s.ferma || i == 0 || i + 1 == o.stazioni.size()) s.sosta = 0;
+    if (s.ferma) fermate.push_back(s.posizione);
+  }
+  o.corsa = corsa_piu_breve(dati_marcia_del_modello(m), o.stazioni.front().posizione, o.stazioni.back().posizione,
+                            fermate, p);
+
+  std::size_t precedente = o.stazioni.size();
+  for (std::size_t i = 0; i < o.stazioni.size(); ++i) {
+    if (o.stazioni[i].orario == 0) continue;
+    if (precedente < o.stazioni.size()) {
+      const stazione_orario& a = o.stazioni[i];
+      sezione_orario s;
+      s.da = precedente;
+      s.a = i;
+      s.corsa = o.corsa.tempo_tra(o.stazioni[precedente].posizione, a.posizione);
+      s.minimo = s.corsa + a.sosta;
+      int64_t tra = int64_t{a.orario} - o.stazioni[precedente].orario;
+      if (tra < 0) tra += kGiorno;  // past midnight
+      s.margine = static_cast<double>(tra) - s.minimo;
+      o.sezioni.push_back(s);
+    }
+    precedente = i;
+  }
+  return o;
+}
+
+std::string testo_orario_impossibile(const analisi_orario& o, const sezione_orario& s) {
+  const stazione_orario& da = o.stazioni[s.da];
+  const stazione_orario& a = o.stazioni[s.a];
+  std::string t = cp1252_in_utf8(a.nome) + " alle " + ora_scritta(a.orario) + ": il treno ";
+  // At the earliest: a part of a second is a second later.
+  const auto arrivo = static_cast<int64_t>(std::ceil(da.orario + s.corsa - 1e-6));
+  t += "ci arriva al più presto alle " + ora_con_secondi(arrivo);
+  if (a.sosta > 0) t += " e ne riparte alle " + ora_con_secondi(arrivo + a.sosta);
+  return t + " (da " + cp1252_in_utf8(da.nome) + " " + ora_scritta(da.orario) + ", " +
+         chilometri(int64_t{a.posizione} - da.posizione) + ")";
+}
+
+void avvisa_orari(modello& m, const parametri_marcia& p) {
+  const analisi_orario o = analizza_orario(m, p);
+  const int file = m.sorgente_file, riga = m.sorgente_riga;
+  for (const sezione_orario& s : o.sezioni) {
+    // A limit of 0 on the way is the profile's slip, not the timetable's:
+    // the section has no least time to set the time against.
+    if (s.margine >= -1e-6 || !std::isfinite(s.corsa)) continue;
+    m.sorgente_file = 2;
+    m.sorgente_riga = o.stazioni[s.a].riga;
+    avvisa(m, avviso_orario, o.stazioni[s.a].posizione, testo_orario_impossibile(o, s));
+  }
+  m.sorgente_file = file;
+  m.sorgente_riga = riga;
+}
+
+}  // namespace scenario
