@@ -349,6 +349,18 @@ class piattaforma_windows : public piattaforma {
     }
   }
 
+  std::string causa_probabile(int numero) override {
+    switch (static_cast<DWORD>(numero)) {
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_LOCK_VIOLATION:
+      case ERROR_ACCESS_DENIED:
+      case ERROR_USER_MAPPED_FILE:
+        return "il file è forse tenuto aperto da un altro programma, come il simulatore";
+      default:
+        return "";
+    }
+  }
+
   void elimina_cartella(const std::string& nome) override {
     if (!::RemoveDirectoryW(nome_di_sistema(nome).c_str())) fallisci(nome);
   }

@@ -6,6 +6,7 @@
 // the earlier binary set whole, no description and no temporary file, and
 // touches nothing else in the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -237,6 +238,32 @@ TEST(GuastiDellaPiattaforma, UnaDescrizioneCheNonSiLeggeONonSiCancellaFermaLaCor
     EXPECT_EQ(m.file.count(m.percorso(semplice(file_scenario::descrizione_linea))), 0u);
     EXPECT_EQ(m.file.count(m.percorso(semplice(file_scenario::descrizione_treno))), 0u);
     for (const auto& [nome, contenuto] : m.file) EXPECT_EQ(nome.find("/.scenario-"), std::string::npos) << nome;
+  }
+}
+
+// A FIFO at the journal's name used to hold the run in its open for ever,
+// with the folder held; a folder there failed with the bare "Is a
+// directory". Either now stops the run at once, naming it, with nothing
+// written.
+TEST(GuastiDellaPiattaforma, UnaFifoOUnaCartellaAlPostoDelGiornaleFermaLaCorsa) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "cartella");
+    prova::cartella_temporanea c;
+    popola_con_corsa_precedente(c);
+    const std::string giornale = c.file(".scenario-insieme");
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
+    } else {
+      fs::create_directory(giornale);
+    }
+    piattaforma_con_rapporti p(c);
+    EXPECT_EQ(esegui(p), 1);
+    ASSERT_EQ(p.errori.size(), 1u);
+    EXPECT_EQ(p.errori[0].file(), giornale);
+    EXPECT_NE(p.errori[0].descrizione().find(fifo ? "c'è una FIFO" : "c'è una cartella"), std::string::npos)
+        << p.errori[0].descrizione();
+    EXPECT_EQ(c.elenco().size(), 8u);
+    EXPECT_FALSE(fs::exists(c.file(semplice(file_scenario::descrizione_linea))));
   }
 }
 
