@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/mostra.h"
+
 namespace scenario::svg {
 
-std::string testo(std::string_view utf8) {
+std::string testo(std::string_view grezzo) {
+  // A direction control would turn the label round: it is shown as \uHHHH.
+  const std::string utf8 = con_controlli_unicode_visibili(grezzo);
   std::string r;
   r.reserve(utf8.size());
   for (char c : utf8) {

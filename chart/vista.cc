@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/grafico_pagina.h"
+#include "common/mostra.h"
 #include "chart/oggetti.h"
 #include "chart/vista_sorgenti.h"
 #include "compiler/voci.h"
@@ -25,7 +26,10 @@ namespace {
 // string) is escaped, so that no text of the scenario can close the script
 // element or open a comment.
 void aggiungi(std::string& s, const json_pagina& j) {
-  const std::string t = j.dump(-1, ' ', false, json_pagina::error_handler_t::replace);
+  // A direction control in a name is shown as \uHHHH on the page, not
+  // obeyed: its backslash is escaped in the data.
+  const std::string t =
+      con_controlli_unicode_visibili(j.dump(-1, ' ', false, json_pagina::error_handler_t::replace), "\\\\");
   for (char c : t) {
     if (c == '<') {
       s += "\\u003c";
@@ -161,7 +165,7 @@ std::string pagina_vista(const dati_grafico& d, const opzioni_vista& o) {
             std::string_view(kVistaJs).size() + 64 * 1024);
   s += "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   // The title as text: the few characters that HTML reads as markup escaped.
-  for (char c : linea.empty() ? std::string("Scenario") : linea) {
+  for (char c : con_controlli_unicode_visibili(linea.empty() ? std::string("Scenario") : linea)) {
     if (c == '<') s += "&lt;";
     else if (c == '&') s += "&amp;";
     else s += c;

@@ -1,8 +1,13 @@
 #include "common/json.h"
 
+#include "common/mostra.h"
+
 namespace scenario {
 
-std::string testo_json(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+// A character that turns text round stays in the string, escaped.
+std::string testo_json(const json& v) {
+  return con_controlli_unicode_visibili(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
 
 void scrivi_json(std::ostream& out, const json& documento, const elementi_json& ancora) {
   if (!documento.is_object()) {

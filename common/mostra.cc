@@ -12,6 +12,13 @@ void metti_escape(std::string& s, unsigned char c) {
   s += kCifre[c & 0xF];
 }
 
+void metti_escape_unicode(std::string& s, char32_t c, std::string_view barra = "\\") {
+  constexpr char kCifre[] = "0123456789abcdef";
+  s += barra;
+  s += 'u';
+  for (int k = 12; k >= 0; k -= 4) s += kCifre[(c >> k) & 0xF];
+}
+
 class buffer_mostrabile : public std::streambuf {
  public:
   explicit buffer_mostrabile(std::ostream& d) : d_(d) {}
@@ -32,9 +39,14 @@ class buffer_mostrabile : public std::streambuf {
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     std::string fuori;
     fuori.reserve(static_cast<std::size_t>(n));
-    for (std::streamsize i = 0; i < n; ++i) {
-      const auto b = static_cast<unsigned char>(s[i]);
-      if (b == '\n' || !di_controllo(b)) {
+    const std::string_view t(s, static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const auto b = static_cast<unsigned char>(t[i]);
+      char32_t punto = 0;
+      if (const std::size_t l = controllo_unicode(t, i, punto); l > 0) {
+        metti_escape_unicode(fuori, punto);
+        i += l - 1;
+      } else if (b == '\n' || !di_controllo(b)) {
         fuori += static_cast<char>(b);
       } else {
         metti_escape(fuori, b);
@@ -57,12 +69,49 @@ class buffer_mostrabile : public std::streambuf {
 std::string mostrabile(std::string_view testo) {
   std::string s;
   s.reserve(testo.size());
-  for (char ch : testo) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (di_controllo(c)) {
+  for (std::size_t i = 0; i < testo.size(); ++i) {
+    const auto c = static_cast<unsigned char>(testo[i]);
+    char32_t punto = 0;
+    if (const std::size_t l = controllo_unicode(testo, i, punto); l > 0) {
+      metti_escape_unicode(s, punto);
+      i += l - 1;
+    } else if (di_controllo(c)) {
       metti_escape(s, c);
     } else {
-      s += ch;
+      s += testo[i];
+    }
+  }
+  return s;
+}
+
+std::size_t controllo_unicode(std::string_view t, std::size_t i, char32_t& punto) {
+  auto b = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+  if (b(0) == 0xC2 && b(1) >= 0x80 && b(1) <= 0x9F) {
+    punto = b(1);
+    return 2;
+  }
+  if (b(0) == 0xD8 && b(1) == 0x9C) {
+    punto = 0x061C;
+    return 2;
+  }
+  if (b(0) == 0xE2 && ((b(1) == 0x80 && (b(2) == 0x8E || b(2) == 0x8F || (b(2) >= 0xAA && b(2) <= 0xAE))) ||
+                       (b(1) == 0x81 && b(2) >= 0xA6 && b(2) <= 0xA9))) {
+    punto = 0x2000 + ((b(1) & 0x3F) << 6) + (b(2) & 0x3F);
+    return 3;
+  }
+  return 0;
+}
+
+std::string con_controlli_unicode_visibili(std::string_view utf8, std::string_view barra) {
+  std::string s;
+  s.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    char32_t punto = 0;
+    if (const std::size_t l = controllo_unicode(utf8, i, punto); l > 0) {
+      metti_escape_unicode(s, punto, barra);
+      i += l - 1;
+    } else {
+      s += utf8[i];
     }
   }
   return s;

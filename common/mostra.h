@@ -13,8 +13,22 @@
 
 namespace scenario {
 
-// The text with every control character but the tab as \xHH (lower case).
+// The text with every control character but the tab as \xHH (lower case),
+// and the characters of controllo_unicode as \uHHHH.
 std::string mostrabile(std::string_view testo);
+
+// The length of the UTF-8 sequence at `t[i]` when it spells a character
+// that acts on the text around it without being seen: a C1 control
+// (U+0080 to U+009F) or a direction control (U+061C, U+200E, U+200F, U+202A
+// to U+202E, U+2066 to U+2069), which turns a name round on a terminal or a
+// page; 0 otherwise. `punto` gets the character.
+std::size_t controllo_unicode(std::string_view t, std::size_t i, char32_t& punto);
+// The text (UTF-8) with each such character as \uHHHH (lower case), the
+// form that JSON reads back as the same character and that SVG, HTML and
+// a terminal show as it is written. `barra` is what goes before "uHHHH":
+// inside a JSON string meant to be shown as it is written (a page's data),
+// an escaped backslash.
+std::string con_controlli_unicode_visibili(std::string_view utf8, std::string_view barra = "\\");
 
 // A stream that writes into `destinazione` what it is given, control
 // characters escaped as mostrabile does, except the line break.

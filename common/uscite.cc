@@ -71,12 +71,78 @@ std::optional<std::vector<riga_giornale>> leggi_giornale(const std::string& test
   return righe;
 }
 
-// The failure of a replacement, with what the user can do about it.
-errore_sistema non_sostituibile(const errore_sistema& e, const std::string& nome) {
+// The failure of a replacement, with its likely cause where the system
+// tells one.
+errore_sistema non_sostituibile(piattaforma& p, const errore_sistema& e, const std::string& nome) {
+  const std::string causa = p.causa_probabile(e.numero());
   return errore_sistema(nome, e.numero(),
-                        e.descrizione() +
-                            "; nessun file dell'insieme è stato cambiato (il file è forse tenuto aperto da un altro "
-                            "programma, come il simulatore)");
+                        e.descrizione() + "; nessun file dell'insieme è stato cambiato" +
+                            (causa.empty() ? std::string() : " (" + causa + ")"));
+}
+
+bool finisce_con(std::string_view s, std::string_view fine) {
+  return s.size() > fine.size() && s.substr(s.size() - fine.size()) == fine;
+}
+
+// What a journal may name, checked before any of it is acted on: the
+// temporaries of one run (one process), each with the old copy derived from
+// it, and the names of one of the two kinds of set the programs write: the
+// compiled files of one identity (N_T.sim and N_T.dat, with N_linea.dat or
+// without it), or the two descriptions linea.txt and treno.txt. "" when it
+// does; else the first name that does not belong.
+std::string estraneo_al_giornale(const std::vector<riga_giornale>& righe) {
+  std::string processo;
+  std::vector<std::string> nomi;
+  for (const riga_giornale& r : righe) {
+    if (!finisce_con(r.temporaneo, ".tmp")) return r.temporaneo;
+    const std::string p = r.temporaneo.substr(0, r.temporaneo.find('-', std::string_view(".scenario-").size()));
+    if (processo.empty()) processo = p;
+    if (p != processo) return r.temporaneo;
+    if (!r.vecchio.empty() && r.vecchio != nome_vecchio(r.temporaneo)) return r.vecchio;
+    if (e_temporaneo(r.nome) || r.nome.rfind(".scenario-insieme", 0) == 0 || r.nome.empty()) return r.nome;
+    for (const riga_giornale& s : righe) {
+      if (&s != &r && (s.nome == r.nome || s.temporaneo == r.temporaneo)) return r.nome;
+    }
+    nomi.push_back(r.nome);
+  }
+  std::sort(nomi.begin(), nomi.end());
+  if (nomi == std::vector<std::string>{"linea.txt", "treno.txt"}) return "";
+  // The compiled set: the train's two files share their stem N_T.
+  std::string sim;
+  for (const std::string& n : nomi) {
+    if (finisce_con(n, ".sim")) sim = n;
+  }
+  if (sim.empty()) return nomi.front();
+  const std::string tronco = sim.substr(0, sim.size() - 4);
+  for (const std::string& n : nomi) {
+    if (n == sim || n == tronco + ".dat") continue;
+    // N_linea.dat, N a part of the stem before "_T".
+    const std::string fine = "_linea.dat";
+    if (nomi.size() == 3 && finisce_con(n, fine)) {
+      const std::string linea = n.substr(0, n.size() - fine.size());
+      if (tronco.size() > linea.size() + 1 && tronco.compare(0, linea.size() + 1, linea + "_") == 0) continue;
+    }
+    return n;
+  }
+  if (std::find(nomi.begin(), nomi.end(), tronco + ".dat") == nomi.end()) return sim;
+  if (nomi.size() > 3) return nomi.back();
+  return "";
+}
+
+// The text of an entry at the journal's name that is no file.
+std::string non_un_giornale(genere_voce g) {
+  switch (g) {
+    case genere_voce::cartella: return "al posto del giornale dell'insieme c'è una cartella";
+    case genere_voce::collegamento: return "al posto del giornale dell'insieme c'è un collegamento simbolico";
+    default: return "al posto del giornale dell'insieme c'è una FIFO, un socket o un dispositivo";
+  }
+}
+
+// A failure once the new set is in place.
+errore_sistema errore_dopo_la_sostituzione(const errore_sistema& e, const std::string& nome, const char* cosa) {
+  return errore_sistema(nome, e.numero(),
+                        e.descrizione() + "; i file nuovi sono al loro posto, ma " + cosa +
+                            " (la prossima esecuzione nella cartella toglie ciò che resta)");
 }
 
 }  // namespace
@@ -131,7 +197,7 @@ void insieme_uscite::conferma() {
     }
   } catch (const errore_sistema& e) {
     scarta();
-    throw non_sostituibile(e, e.file());
+    throw non_sostituibile(p_, e, e.file());
   }
   std::string testo(kIntestazione);
   for (const voce& v : voci_) {
@@ -163,22 +229,34 @@ void insieme_uscite::conferma() {
     }
   } catch (const errore_sistema& e) {
     annulla(giornale);
-    throw non_sostituibile(e, fallito);
+    throw non_sostituibile(p_, e, fallito);
   } catch (...) {
     annulla(giornale);
     throw;
   }
-  // The set is in place; what follows only tidies up, and what it cannot
-  // do the next run does.
-  try {
-    p_.sincronizza_cartella(cartella);
-    for (const voce& v : voci_) {
-      if (v.da_parte && esiste_qualcosa(p_, v.vecchio)) p_.elimina(v.vecchio);
+  // The set is in place. Every step that follows is tried, and the first
+  // failure is reported: the run did not end as it should, and what it
+  // leaves (the journal, old copies) the next run removes as a set already
+  // whole.
+  std::optional<errore_sistema> primo;
+  auto prova = [&](const std::string& nome, const char* cosa, const auto& passo) {
+    try {
+      passo();
+    } catch (const errore_sistema& e) {
+      if (!primo) primo = errore_dopo_la_sostituzione(e, nome, cosa);
     }
-    p_.elimina(giornale);
-  } catch (const errore_sistema&) {
+  };
+  prova(cartella.empty() ? std::string(".") : cartella, "la cartella non è stata scritta sul dispositivo",
+        [&] { p_.sincronizza_cartella(cartella); });
+  for (const voce& v : voci_) {
+    if (!v.da_parte) continue;
+    prova(v.vecchio, "la copia del file precedente non è stata rimossa", [&] {
+      if (esiste_qualcosa(p_, v.vecchio)) p_.elimina(v.vecchio);
+    });
   }
+  prova(giornale, "il giornale dell'insieme non è stato rimosso", [&] { p_.elimina(giornale); });
   voci_.clear();
+  if (primo) throw *primo;
 }
 
 void insieme_uscite::annulla(const std::string& giornale) {
@@ -236,28 +314,54 @@ void insieme_uscite::scarta() {
   voci_.clear();
 }
 
-std::string ripristina_cartella(piattaforma& p, const std::string& cartella) {
+std::string nome_giornale_danneggiato(piattaforma& p, const std::string& cartella) {
+  return unisci(p, cartella, ".scenario-insieme-danneggiato");
+}
+
+std::string ripristina_cartella(piattaforma& p, const std::string& cartella, std::vector<std::string>* messi_qui) {
   const std::string giornale = nome_giornale(p, cartella);
+  const std::string danneggiato = nome_giornale_danneggiato(p, cartella);
+  const std::string qui = cartella.empty() ? std::string(".") : cartella;
   std::string fatto;
-  if (p.esiste(giornale)) {
+  const genere_voce g = p.genere(giornale);
+  if (g != genere_voce::nessuna && g != genere_voce::file) {
+    // Nothing the programs make: it is neither read nor written through,
+    // and the run stops before anything in the folder changes.
+    throw errore_sistema(giornale, g == genere_voce::cartella ? EISDIR : EINVAL,
+                         non_un_giornale(g) + ", che nessuno dei due programmi vi mette: va tolta di lì; nessun "
+                                              "file è stato scritto");
+  }
+  if (g == genere_voce::file) {
     std::optional<std::vector<riga_giornale>> righe;
+    std::string estraneo;
     try {
-      righe = leggi_giornale(p.leggi(giornale, kGiornaleMassimo));
+      righe = leggi_giornale(p.leggi_proprio(giornale, kGiornaleMassimo));
     } catch (const errore_sistema& e) {
       if (e.numero() != EFBIG) throw;
     }
-    if (righe) {
-      int messi = 0;
+    if (righe) estraneo = estraneo_al_giornale(*righe);
+    if (!righe || !estraneo.empty()) {
+      // Not a journal this program wrote: nothing it names is touched, and
+      // the temporaries stay for the user to look at.
+      p.sostituisci(giornale, danneggiato);
+      fatto = std::string("il giornale ") + (righe ? "nomina " + estraneo + ", che non è un file di un insieme" :
+                                                     "non si legge") +
+              ": messo da parte come .scenario-insieme-danneggiato, e i file lasciati come sono";
+    } else {
+      int messi = 0, rimessi = 0;
       for (const riga_giornale& r : *righe) {
         const std::string t = unisci(p, cartella, r.temporaneo);
         const std::string nome = unisci(p, cartella, r.nome);
         const std::string vecchio = r.vecchio.empty() ? std::string() : unisci(p, cartella, r.vecchio);
-        if (p.esiste(t)) {
+        if (p.genere(t) == genere_voce::file) {
           p.sostituisci(t, nome);
           ++messi;
+          if (messi_qui) messi_qui->push_back(nome);
         } else if (!vecchio.empty() && !esiste_qualcosa(p, nome) && esiste_qualcosa(p, vecchio)) {
           // A run that failed and could not put this one back.
           p.sostituisci(vecchio, nome);
+          ++rimessi;
+          if (messi_qui) messi_qui->push_back(nome);
         }
       }
       p.sincronizza_cartella(cartella);
@@ -266,12 +370,21 @@ std::string ripristina_cartella(piattaforma& p, const std::string& cartella) {
           p.elimina(unisci(p, cartella, r.vecchio));
         }
       }
-      fatto = "completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (" +
-              std::to_string(messi) + " di " + std::to_string(righe->size()) + " file messi al loro posto)";
-    } else {
-      fatto = "rimosso il giornale illeggibile di un'esecuzione interrotta; i file sono rimasti com'erano";
+      // With no file to put in place the set was whole already: a run that
+      // could not tidy up after it, or was stopped while doing so.
+      fatto = messi + rimessi == 0
+                  ? "rimossi il giornale e le copie di un insieme di file già intero"
+                  : "completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (" +
+                        std::to_string(messi) + " di " + std::to_string(righe->size()) + " file messi al loro posto)";
+      p.elimina(giornale);
     }
-    p.elimina(giornale);
+  }
+  if (p.genere(danneggiato) != genere_voce::nessuna) {
+    // Until the user has looked, the temporaries may be all that is left of
+    // a file: none is removed.
+    return qui + ": " + (fatto.empty() ? std::string() : fatto + "; ") +
+           "c'è un giornale danneggiato (.scenario-insieme-danneggiato): controllare i file .scenario-*.tmp e "
+           ".scenario-*.vecchio della cartella, poi rimuoverli insieme al giornale danneggiato";
   }
   int rimossi = 0;
   for (const std::string& n : p.elenca(cartella)) {
@@ -285,10 +398,10 @@ std::string ripristina_cartella(piattaforma& p, const std::string& cartella) {
   }
   if (rimossi > 0) {
     fatto += (fatto.empty() ? "rimossi " : "; rimossi ") + std::to_string(rimossi) +
-             " file temporanei di esecuzioni interrotte";
+             " file temporanei lasciati da esecuzioni precedenti";
   }
   if (fatto.empty()) return fatto;
-  return (cartella.empty() ? std::string(".") : cartella) + ": " + fatto;
+  return qui + ": " + fatto;
 }
 
 std::string avviso_insieme_incompleto(piattaforma& p, const std::string& nome) {
@@ -316,8 +429,9 @@ std::unique_ptr<blocco_cartella> prendi_cartella(piattaforma& p, const std::stri
 }
 
 std::string descrizione_cartella_occupata() {
-  return "la cartella è in uso da un'altra esecuzione (di genera_scenario o di scenario), che non l'ha lasciata in "
-         "tempo";
+  // Who holds it is not known: another run of either program, or any
+  // process that locked the folder.
+  return "la cartella è tenuta da un altro processo, che non l'ha lasciata in tempo";
 }
 
 }  // namespace scenario

@@ -43,7 +43,10 @@ class insieme_uscite {
   // Puts the set in place (steps 2 to 5). A failure leaves the earlier
   // files under every name, removes the temporaries and throws an
   // errore_sistema naming the file that could not be replaced, with the
-  // likely cause.
+  // likely cause. A failure once the new files are in place (the folder's
+  // flush, the removal of an old copy or of the journal) is an
+  // errore_sistema too, naming what is left: every later step is still
+  // tried, and the next run removes what remains as a set already whole.
   void conferma();
 
  private:
@@ -69,7 +72,18 @@ std::string cartella_di(piattaforma& p, const std::string& nome);
 // while holding the folder, before anything else in it. Returns one line
 // saying what it did, "" when there was nothing to do; errore_sistema when a
 // file cannot be moved or removed (the journal stays for the next run).
-std::string ripristina_cartella(piattaforma& p, const std::string& cartella);
+// The journal is read only when it is a plain file, without following a
+// link or waiting on a FIFO; anything else at its name stops the run
+// (errore_sistema naming it) with the folder untouched. A journal that names
+// anything but the set's own names and one run's temporaries, or cannot be
+// read, is set aside as .scenario-insieme-danneggiato, nothing it names is
+// touched, and while it is there no temporary is removed: the line says what
+// to look at and remove. `messi`, when given, gets the full names put in
+// place.
+std::string ripristina_cartella(piattaforma& p, const std::string& cartella,
+                                std::vector<std::string>* messi = nullptr);
+// Where a journal that was not one is set aside.
+std::string nome_giornale_danneggiato(piattaforma& p, const std::string& cartella);
 
 // For the readers: a line saying that the set beside `nome` is incomplete
 // (a run was stopped while putting it in place), "" when it is not.

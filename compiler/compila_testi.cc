@@ -168,7 +168,8 @@ std::string identita_inservibile(piattaforma& p, const identita& id) {
 }
 
 esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::string linea, std::string treno,
-                                 bool geometria, bool oltre_arresto) {
+                                 bool geometria, bool oltre_arresto,
+                                 const std::function<bool(const modello&)>& scrivere) {
   esito_compilazione e;
   e.m.nome_linea = id.nome_linea;
   e.m.numero_treno = id.numero_treno;
@@ -193,8 +194,9 @@ esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::s
   }
   piattaforma_autore p(uscita, id.nome_linea, id.numero_treno, std::move(linea), std::move(treno));
   try {
-    risultato_compilazione r = compila(p, id, geometria);
+    risultato_compilazione r = compila(p, id, geometria, scrivere);
     e.m = std::move(r.m);
+    e.trattenuti = r.trattenuti;
     if (r.sistema) {
       e.stato = kStatoArgomenti;
       e.errore = "impossibile scrivere " + r.sistema->file() + ": " + r.sistema->descrizione();
@@ -273,14 +275,6 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
     return fallisci(perche);
   }
 
-  std::string testi[2];
-  const std::string* nomi[2] = {&r.linea, &r.treno};
-  for (int i = 0; i < 2; ++i) {
-    std::string perche;
-    std::optional<std::string> t = leggi_descrizione(*sistema, *nomi[i], r.utf8, perche);
-    if (!t) return fallisci(perche);
-    testi[i] = std::move(*t);
-  }
   // Made only once there is something to compile into it, and removed
   // again when nothing was written into it.
   std::vector<std::string> fatte;
@@ -289,7 +283,10 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
   } catch (const errore_sistema& x) {
     return fallisci("impossibile creare la cartella d'uscita " + cartella + ": " + x.file() + ": " + x.descrizione());
   }
+  std::vector<std::unique_ptr<blocco_cartella>> tenute;
   auto togli_cartelle = [&] {
+    // The holds first: on Windows each is a file in its folder, gone on close.
+    tenute.clear();
     for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
       try {
         sistema->elimina_cartella(*it);
@@ -298,30 +295,76 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
       }
     }
   };
-  std::unique_ptr<blocco_cartella> tenuta;
+  // Whatever a killed run left is completed before anything is read: in the
+  // output folder, and in the folder of an input where a journal waits (the
+  // descriptions of "scenario nuovo" or "decompila" may be half replaced).
+  std::vector<std::string> cartelle = {cartella};
+  for (const std::string* n : {&r.linea, &r.treno}) {
+    const std::string c = cartella_di(*sistema, *n);
+    const std::string d = c.empty() ? std::string(".") : c;
+    bool nota = false;
+    const std::optional<identita_file> id = sistema->identita(d, true);
+    for (const std::string& x : cartelle) nota = nota || stesso_percorso(x, d) || (id && id == sistema->identita(x, true));
+    if (!nota && sistema->genere(nome_giornale(*sistema, c)) != genere_voce::nessuna) cartelle.push_back(d);
+  }
   std::string ripristino;
-  try {
-    tenuta = sistema->blocca(cartella, r.attesa_ms);
-    ripristino = ripristina_cartella(*sistema, cartella);
-  } catch (const errore_cartella_occupata&) {
-    togli_cartelle();
-    return fallisci(cartella + ": " + descrizione_cartella_occupata());
-  } catch (const errore_sistema& x) {
-    togli_cartelle();
-    return fallisci("impossibile completare l'insieme interrotto in " + cartella + ": " + x.file() + ": " +
-                    x.descrizione());
+  std::vector<std::string> messi;
+  for (const std::string& c : cartelle) {
+    try {
+      tenute.push_back(sistema->blocca(c, r.attesa_ms));
+      const std::string riga = ripristina_cartella(*sistema, c, &messi);
+      if (!riga.empty()) ripristino += (ripristino.empty() ? "" : "; ") + riga;
+    } catch (const errore_cartella_occupata&) {
+      togli_cartelle();
+      return fallisci(c + ": " + descrizione_cartella_occupata());
+    } catch (const errore_sistema& x) {
+      togli_cartelle();
+      return fallisci("impossibile completare l'insieme interrotto in " + c + ": " + x.file() + ": " +
+                      x.descrizione());
+    }
+  }
+  // The inputs are read now, as the completion left them.
+  std::string testi[2];
+  const std::string* nomi[2] = {&r.linea, &r.treno};
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<identita_file> letto = sistema->identita(*nomi[i], true);
+    for (const std::string& m : messi) {
+      if (letto && letto == sistema->identita(m, false)) {
+        ripristino += "; " + *nomi[i] + " è letto come l'ha lasciato il completamento";
+        break;
+      }
+    }
+    std::string perche;
+    std::optional<std::string> t = leggi_descrizione(*sistema, *nomi[i], r.utf8, perche);
+    if (!t) {
+      togli_cartelle();
+      return fallisci(perche);
+    }
+    testi[i] = std::move(*t);
   }
   // Checked again under the hold: the names may have changed meanwhile.
   if (std::string perche = ingresso_tra_le_uscite(*sistema, {r.linea, r.treno}, uscite, "una delle descrizioni"); !perche.empty()) {
+    togli_cartelle();
     return fallisci(perche);
   }
-  e = compila_testi(*sistema, r.id, std::move(testi[0]), std::move(testi[1]), r.geometria);
-  e.ripristino = std::move(ripristino);
-  if (e.scritti.empty()) {
-    // The hold first: on Windows it is a file in the folder, gone on close.
-    tenuta.reset();
-    togli_cartelle();
+  // A set already in the folder is not replaced by a compile with faults
+  // unless the author asks for it.
+  bool insieme_presente = false;
+  for (std::size_t k = r.geometria ? 0 : 1; k < uscite.size(); ++k) {
+    insieme_presente = insieme_presente || sistema->identita(uscite[k], false).has_value();
   }
+  auto scrivere = [&](const modello& m) {
+    if (!insieme_presente || r.sostituisci_con_guasti) return true;
+    if (!m.guasti.empty()) return false;
+    for (const avviso& a : m.avvisi) {
+      if (avviso_grave(a.tipo)) return false;
+      if ((r.severo || avviso_perde_testo(a.tipo)) && r.accettati.count(a.tipo) == 0) return false;
+    }
+    return true;
+  };
+  e = compila_testi(*sistema, r.id, std::move(testi[0]), std::move(testi[1]), r.geometria, true, scrivere);
+  e.ripristino = std::move(ripristino);
+  if (e.scritti.empty()) togli_cartelle();
   return e;
 }
 

@@ -6,6 +6,7 @@
 #ifndef COMPILER_COMPILA_TESTI_H_
 #define COMPILER_COMPILA_TESTI_H_
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,6 +78,9 @@ struct esito_compilazione {
   std::vector<std::string> scritti;    // full names of the files written
   std::string errore;                  // for kStatoArgomenti: what could not be done
   std::string ripristino;              // what was done first for a run killed in the folder
+  // The compile had faults and the folder held a set already, which was
+  // kept: nothing was written.
+  bool trattenuti = false;
 };
 
 // Why one of the `ingressi` must not be replaced by the outputs: an output
@@ -100,8 +104,11 @@ bool linea_come_treno(std::string_view linea);
 // stopped is read on to its end for the faults past the stop, unless
 // `oltre_arresto` is false: for a caller that wants the files and their
 // verdict only, this second reading is most of the cost of such a compile.
+// `scrivere`, when given, decides on the compiled model whether the files
+// are written (compila).
 esito_compilazione compila_testi(piattaforma& uscita, const identita& id, std::string linea, std::string treno,
-                                 bool geometria, bool oltre_arresto = true);
+                                 bool geometria, bool oltre_arresto = true,
+                                 const std::function<bool(const modello&)>& scrivere = {});
 
 struct richiesta_compilazione {
   std::string linea;         // path of the line description
@@ -111,6 +118,13 @@ struct richiesta_compilazione {
   bool geometria = true;
   bool utf8 = false;  // the descriptions are in UTF-8, to be converted
   int attesa_ms = 10000;  // how long another run holding the folder is waited for
+  bool severo = false;    // warnings count as faults
+  // A compile with faults replaces a set already in the folder; without it
+  // such a compile writes nothing there.
+  bool sostituisci_con_guasti = false;
+  // Warning kinds that lose text which the author accepts: they do not fail
+  // the compile, and so do not keep a set in the folder from being replaced.
+  std::set<int32_t> accettati;
 };
 
 // An author's description as the compiler reads it (ANSI): converted from
@@ -118,8 +132,11 @@ struct richiesta_compilazione {
 // it cannot be read or converted; then `perche` says why, with the line.
 std::optional<std::string> leggi_descrizione(piattaforma& p, const std::string& nome, bool utf8, std::string& perche);
 
-// Reads the author's files, checks the identity and the folder, and
-// compiles into the folder through the system's platform.
+// Holds the folder and completes what a killed run left in it, then reads
+// the author's files (after that completion, which may have replaced them),
+// checks the identity and the folder, and compiles into the folder through
+// the system's platform. A folder whose inputs' own folder holds a journal
+// has it completed first too.
 esito_compilazione compila_file(const richiesta_compilazione& r);
 
 // A description written in UTF-8, in Windows-1252; a byte-order mark is

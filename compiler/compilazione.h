@@ -3,6 +3,7 @@
 #ifndef COMPILER_COMPILAZIONE_H_
 #define COMPILER_COMPILAZIONE_H_
 
+#include <functional>
 #include <optional>
 
 #include "common/identita.h"
@@ -22,12 +23,19 @@ struct risultato_compilazione {
   // Set when the system failed (a file that could not be read, written or
   // deleted); the model holds what was compiled until then.
   std::optional<errore_sistema> sistema;
+  // The files were not written because the caller said so of the model.
+  bool trattenuti = false;
 };
 
 // Compiles the descriptions that the identity names in the platform's folder
 // and writes the binary files there (the line geometry only when `geometria`
 // is true). It never ends the process and never shows anything.
 risultato_compilazione compila(piattaforma& p, const identita& id, bool geometria);
+// The same, but once the model is complete and checked, with every fault and
+// warning of the compile in it, the files are written only when `scrivere`
+// says so of it.
+risultato_compilazione compila(piattaforma& p, const identita& id, bool geometria,
+                               const std::function<bool(const modello&)>& scrivere);
 
 }  // namespace scenario
 

@@ -28,7 +28,8 @@ struct rapporto_finale {
 [[nodiscard]] std::optional<rapporto_finale> memorizza_percorso(piattaforma& p, modello& m, int32_t j);
 
 // Reads the line description, then the train description, deleting each once
-// read. Every run-time failure inside ends here as code 25.
+// read. Every run-time failure inside ends here as code 25; a failure of the
+// system (errore_sistema) leaves it, with the descriptions as they are.
 void memorizza_dati(piattaforma& p, modello& m);
 
 // memorizza_percorso in its steps, for a search that compiles one line with

@@ -24,14 +24,15 @@ void uscita_per_errore(piattaforma& p, modello& m, std::string motivo) {
   registra_fallimento(m, std::move(motivo));
 }
 
+// A failure of the system (a description that cannot be opened, read or
+// deleted) is not the data's: it leaves the reading as it is, so that no
+// set is compiled from part of the descriptions and the run stops.
 template <class Lettura>
 bool con_uscita_per_errore(piattaforma& p, modello& m, Lettura leggi) {
   std::string motivo;
   try {
     return leggi();
   } catch (const errore_esecuzione& e) {
-    motivo = e.what();
-  } catch (const errore_sistema& e) {
     motivo = e.what();
   } catch (const std::bad_alloc&) {
     motivo = "memoria esaurita";

@@ -57,6 +57,9 @@ class blocco_cartella {
   virtual ~blocco_cartella() = default;
 };
 
+// What an entry of a folder is.
+enum class genere_voce { nessuna, file, cartella, collegamento, altro };
+
 // Bytes of a file and where in it they go.
 struct pezzo_posizionato {
   std::string_view byte;
@@ -141,6 +144,18 @@ class piattaforma {
   // longer one is refused without being read whole: errore_sistema naming
   // the file and the limit.
   virtual std::string leggi(const std::string& nome, std::size_t massimo) = 0;
+  // The same for a file that only the programs write in their folders (the
+  // journal of a set): opened without following a link and without waiting
+  // for a writer (a FIFO), and refused unless it is a plain file.
+  virtual std::string leggi_proprio(const std::string& nome, std::size_t massimo) { return leggi(nome, massimo); }
+  // What stands at `nome`, the name itself (a link is not followed).
+  virtual genere_voce genere(const std::string& nome) {
+    return esiste(nome) ? genere_voce::file : identita(nome, false) ? genere_voce::altro : genere_voce::nessuna;
+  }
+  // The likely cause of a failure to replace or keep aside a file, with the
+  // system's error number, in words for the user; "" when there is none to
+  // tell.
+  virtual std::string causa_probabile(int) { return ""; }
   std::string leggi(const std::string& nome) { return leggi(nome, kSenzaLimite); }
   static constexpr std::size_t kSenzaLimite = static_cast<std::size_t>(-1);
   // Makes the folder and those of its parents that are missing; a folder
@@ -190,6 +205,11 @@ class piattaforma_inoltro : public piattaforma {
   }
   using piattaforma::leggi;
   std::string leggi(const std::string& nome, std::size_t massimo) override { return base_.leggi(nome, massimo); }
+  std::string leggi_proprio(const std::string& nome, std::size_t massimo) override {
+    return base_.leggi_proprio(nome, massimo);
+  }
+  genere_voce genere(const std::string& nome) override { return base_.genere(nome); }
+  std::string causa_probabile(int numero) override { return base_.causa_probabile(numero); }
   std::vector<std::string> crea_cartella(const std::string& nome) override { return base_.crea_cartella(nome); }
   void sincronizza_cartella(const std::string& cartella) override { base_.sincronizza_cartella(cartella); }
   void metti_da_parte(const std::string& nome, const std::string& copia) override {
@@ -226,11 +246,13 @@ class piattaforma_inoltro : public piattaforma {
 };
 
 // Forwards every call, but lets the files written go as they are made and
-// puts nothing in place: for a compile whose diagnostics or model are
-// wanted and whose files are not.
+// puts nothing in place, keeps nothing aside and removes nothing: for a
+// compile whose diagnostics or model are wanted and whose files are not.
 class piattaforma_senza_scritture : public piattaforma_inoltro {
  public:
   using piattaforma_inoltro::piattaforma_inoltro;
+  void elimina(const std::string&) override {}
+  void metti_da_parte(const std::string&, const std::string&) override {}
   std::string scrivi_temporaneo(const std::string& nome, const std::function<std::string_view()>& prossimo) override {
     while (!prossimo().empty()) {
     }

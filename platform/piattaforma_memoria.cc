@@ -99,6 +99,23 @@ std::unique_ptr<blocco_cartella> piattaforma_memoria::blocca(const std::string& 
   return std::make_unique<blocco>(bloccate_, cartella);
 }
 
+genere_voce piattaforma_memoria::genere(const std::string& nome) {
+  if (const auto it = altre.find(nome); it != altre.end()) return it->second;
+  return file.count(nome) != 0 ? genere_voce::file : genere_voce::nessuna;
+}
+
+std::string piattaforma_memoria::leggi_proprio(const std::string& nome, std::size_t massimo) {
+  if (const auto it = altre.find(nome); it != altre.end()) {
+    throw errore_sistema(nome, it->second == genere_voce::cartella ? EISDIR : EINVAL,
+                         it->second == genere_voce::cartella ? "è una cartella, non un file" : "non è un file normale");
+  }
+  return leggi(nome, massimo);
+}
+
+std::string piattaforma_memoria::causa_probabile(int numero) {
+  return numero == EBUSY ? "il file è forse tenuto aperto da un altro programma, come il simulatore" : "";
+}
+
 std::string piattaforma_memoria::in_ansi(std::string_view testo) { return utf8_in_cp1252(testo); }
 
 std::string piattaforma_memoria::minuscole(std::string_view ansi) { return cp1252_minuscole(ansi); }

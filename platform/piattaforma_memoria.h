@@ -65,6 +65,11 @@ class piattaforma_memoria : public con_registro<piattaforma> {
   std::optional<identita_file> identita(const std::string& nome, bool segui) override;
   // A folder held already is refused at once.
   std::unique_ptr<blocco_cartella> blocca(const std::string& cartella, int attesa_ms) override;
+  // A name in `altre` is what it says there, whatever `file` holds.
+  genere_voce genere(const std::string& nome) override;
+  std::string leggi_proprio(const std::string& nome, std::size_t massimo) override;
+  // A file that cannot be replaced here is one held open (`aperti`).
+  std::string causa_probabile(int numero) override;
   std::string in_ansi(std::string_view testo) override;
   std::string minuscole(std::string_view ansi) override;
 
@@ -73,6 +78,7 @@ class piattaforma_memoria : public con_registro<piattaforma> {
 
   std::map<std::string, std::string> file;  // by full name
   std::set<std::string> aperti;             // full names that cannot be replaced
+  std::map<std::string, genere_voce> altre; // entries that are no files (a folder, a FIFO), by full name
   bool sposta_da_parte = false;
 
  private:

@@ -249,6 +249,49 @@ class piattaforma_posix : public piattaforma {
   std::string leggi(const std::string& nome, std::size_t massimo) override {
     descrittore fd(::open(nome.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fallisci(nome);
+    return leggi_da(fd, nome, massimo);
+  }
+
+  std::string leggi_proprio(const std::string& nome, std::size_t massimo) override {
+    descrittore fd(::open(nome.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+      if (errno == ELOOP) throw errore_sistema(nome, ELOOP, "è un collegamento simbolico, non un file");
+      fallisci(nome);
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) fallisci(nome);
+    if (!S_ISREG(st.st_mode)) {
+      throw errore_sistema(nome, S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
+                           S_ISDIR(st.st_mode) ? "è una cartella, non un file" : "non è un file normale");
+    }
+    return leggi_da(fd, nome, massimo);
+  }
+
+  genere_voce genere(const std::string& nome) override {
+    struct stat st;
+    if (::lstat(nome.c_str(), &st) != 0) return genere_voce::nessuna;
+    if (S_ISREG(st.st_mode)) return genere_voce::file;
+    if (S_ISDIR(st.st_mode)) return genere_voce::cartella;
+    if (S_ISLNK(st.st_mode)) return genere_voce::collegamento;
+    return genere_voce::altro;
+  }
+
+  std::string causa_probabile(int numero) override {
+    switch (numero) {
+      case EPERM: return "il file è forse immutabile o solo in aggiunta (chattr +i, +a)";
+      case EMLINK: return "il file ha già tutti i collegamenti che il file system ammette";
+      case ENOSPC: return "il dispositivo è pieno o non ha più inode liberi";
+      case EDQUOT: return "la quota del disco è esaurita";
+      case EBUSY: return "al nome c'è un punto di montaggio, o il file è in uso dal sistema";
+      case EROFS: return "il file system è in sola lettura";
+      case EACCES: return "mancano i permessi di scrittura sulla cartella";
+      default: return "";
+    }
+  }
+
+ private:
+  // The rest of a file opened for reading, within the limit.
+  static std::string leggi_da(const descrittore& fd, const std::string& nome, std::size_t massimo) {
     auto troppo_grande = [&] { throw errore_sistema(nome, EFBIG, descrizione_troppo_grande(massimo)); };
     // A regular file tells its size; anything else (a device, a pipe) is
     // read only up to the limit.
@@ -282,6 +325,8 @@ class piattaforma_posix : public piattaforma {
     contenuto.resize(letti);
     return contenuto;
   }
+
+ public:
 
   std::vector<std::string> crea_cartella(const std::string& nome) override {
     std::vector<std::string> fatte;

@@ -324,7 +324,8 @@ class piattaforma_windows : public piattaforma {
     for (int atteso = 0;; atteso += 50) {
       HANDLE h = ::CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                               nullptr);
       DWORD e = ERROR_SUCCESS;
       if (h != INVALID_HANDLE_VALUE) {
         auto f = std::make_unique<maniglia>(h);
@@ -340,12 +341,32 @@ class piattaforma_windows : public piattaforma {
         if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING) fallisci(cartella, e);
       } else {
         // A lock file being deleted by its last holder refuses new opens
-        // for a moment.
+        // for a moment; a folder or a link at its name refuses them for
+        // ever, and is named rather than waited for.
         e = ::GetLastError();
+        const DWORD attributi = ::GetFileAttributesW(w.c_str());
+        if (attributi != INVALID_FILE_ATTRIBUTES &&
+            (attributi & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+          throw errore_sistema(nome, static_cast<int>(e),
+                               "al posto del file che tiene la cartella c'è una cartella o un collegamento, che "
+                               "nessuno dei due programmi vi mette: va tolto di lì; nessun file è stato scritto");
+        }
         if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) fallisci(cartella, e);
       }
       if (atteso >= attesa_ms) throw errore_cartella_occupata(cartella, static_cast<int>(e), descrizione_errore(e));
       ::Sleep(50);
+    }
+  }
+
+  std::string causa_probabile(int numero) override {
+    switch (static_cast<DWORD>(numero)) {
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_LOCK_VIOLATION:
+      case ERROR_ACCESS_DENIED:
+      case ERROR_USER_MAPPED_FILE:
+        return "il file è forse tenuto aperto da un altro programma, come il simulatore";
+      default:
+        return "";
     }
   }
 

@@ -28,6 +28,10 @@ void prepara_processo();
 std::ostream& uscita_utf8();
 std::ostream& errore_utf8();
 
+// Flushes and closes the standard output at the end of the program: what
+// went wrong ("" when nothing did), a write that failed on the way included.
+std::string chiudi_uscita(std::ostream& out);
+
 // The standard input as bytes, as a protocol over a pipe needs it: no line
 // end translated, no byte taken for the end of the file. The standard
 // output of uscita_utf8 passes bytes unchanged to a pipe already.

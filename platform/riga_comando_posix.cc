@@ -1,6 +1,10 @@
 // On POSIX systems the arguments and the standard streams are bytes, and
 // UTF-8 passes through them unchanged.
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <iostream>
 
@@ -23,6 +27,17 @@ void prepara_processo() {
 
 std::ostream& uscita_utf8() { return std::cout; }
 std::ostream& errore_utf8() { return std::cerr; }
+
+std::string chiudi_uscita(std::ostream& out) {
+  errno = 0;
+  out.flush();
+  const int numero = errno;
+  if (!out) return numero != 0 ? std::strerror(numero) : "scrittura non riuscita";
+  // A standard output closed before the start and never written to is no
+  // failure; a close that fails (a file system that reports late) is.
+  if (::close(STDOUT_FILENO) != 0 && errno != EBADF) return std::strerror(errno);
+  return "";
+}
 
 std::istream& ingresso_binario() { return std::cin; }
 

@@ -51,6 +51,7 @@ class flusso_windows : public std::streambuf {
  protected:
   int_type overflow(int_type c) override {
     scarica(false);
+    if (fallito_) return traits_type::eof();
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
@@ -58,7 +59,7 @@ class flusso_windows : public std::streambuf {
   }
   int sync() override {
     scarica(false);
-    return 0;
+    return fallito_ ? -1 : 0;
   }
 
  private:
@@ -73,8 +74,9 @@ class flusso_windows : public std::streambuf {
     pbump(static_cast<int>(n - pronti));
   }
 
-  // A stream the system cannot write to (closed, or no console attached)
-  // takes the text and drops it, as the C runtime does.
+  // A stream with no handle (no console attached) takes the text and drops
+  // it, as the C runtime does; a write that fails (a full disk, a closed
+  // pipe) fails the stream.
   void scrivi(const char* p, std::size_t n) {
     if (n == 0 || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return;
     if (consolle_) {
@@ -83,6 +85,7 @@ class flusso_windows : public std::streambuf {
         DWORD scritti = 0;
         if (!::WriteConsoleW(handle_, w.data() + fatto, static_cast<DWORD>(w.size() - fatto), &scritti, nullptr) ||
             scritti == 0) {
+          fallito_ = true;
           return;
         }
         fatto += scritti;
@@ -91,13 +94,17 @@ class flusso_windows : public std::streambuf {
     }
     for (std::size_t fatto = 0; fatto < n;) {
       DWORD scritti = 0;
-      if (!::WriteFile(handle_, p + fatto, static_cast<DWORD>(n - fatto), &scritti, nullptr) || scritti == 0) return;
+      if (!::WriteFile(handle_, p + fatto, static_cast<DWORD>(n - fatto), &scritti, nullptr) || scritti == 0) {
+        fallito_ = true;
+        return;
+      }
       fatto += scritti;
     }
   }
 
   HANDLE handle_;
   bool consolle_ = false;
+  bool fallito_ = false;
   std::array<char, 8192> buffer_{};
 };
 
@@ -120,6 +127,11 @@ std::ostream& uscita_utf8() {
   static flusso_windows flusso(STD_OUTPUT_HANDLE);
   static std::ostream uscita(&flusso);
   return uscita;
+}
+
+std::string chiudi_uscita(std::ostream& out) {
+  out.flush();
+  return out ? std::string() : std::string("scrittura non riuscita");
 }
 
 std::ostream& errore_utf8() {

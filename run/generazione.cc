@@ -37,9 +37,10 @@ void verifica_nomi(piattaforma& p, const identita& id) {
     try {
       p.verifica_sostituibile(nome);
     } catch (const errore_sistema& e) {
+      const std::string causa = p.genere(nome) == genere_voce::cartella ? "al posto del file c'è una cartella"
+                                                                         : p.causa_probabile(e.numero());
       throw errore_sistema(nome, e.numero(),
-                           e.descrizione() + "; nessun file scritto (al posto del file c'è una cartella, o il file è "
-                                             "tenuto aperto da un altro programma, come il simulatore)");
+                           e.descrizione() + "; nessun file scritto" + (causa.empty() ? "" : " (" + causa + ")"));
     }
   }
 }

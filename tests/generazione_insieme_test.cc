@@ -59,7 +59,7 @@ TEST(GenerazioneInsieme, UnaCartellaTenutaRifiutaLaCorsa) {
   } p(c);
   EXPECT_EQ(esegui(p), kStatoCartellaOccupata);
   ASSERT_EQ(p.errori.size(), 1u);
-  EXPECT_NE(p.errori[0].descrizione().find("in uso da un'altra esecuzione"), std::string::npos);
+  EXPECT_NE(p.errori[0].descrizione().find("è tenuta da un altro processo"), std::string::npos);
   // Nothing but what holds the folder, where the system needs a file for it.
   for (const std::string& n : c.elenco()) EXPECT_EQ(n, ".scenario-blocco");
 }
@@ -69,8 +69,10 @@ TEST(GenerazioneInsieme, UnaCartellaTenutaRifiutaLaCorsa) {
 TEST(GenerazioneInsieme, LaCorsaSeguenteCompletaLInsiemeESiPulisce) {
   prova::cartella_temporanea c;
   prova::scrivi_file(c.file(".scenario-4-1.tmp"), "nuove");
-  prova::scrivi_file(c.file(".scenario-insieme"),
-                     "scenario: insieme di file\n.scenario-4-1.tmp\t" + semplice(file_scenario::voci) + "\t\nfine\n");
+  // Killed between its renames: the track file is in place already.
+  prova::scrivi_file(c.file(".scenario-insieme"), "scenario: insieme di file\n.scenario-4-1.tmp\t" +
+                                                      semplice(file_scenario::voci) + "\t\n.scenario-4-2.tmp\t" +
+                                                      semplice(file_scenario::celle) + "\t\nfine\n");
   prova::scrivi_file(c.file(".scenario-3-2.tmp"), "di una corsa uccisa prima del giornale");
   piattaforma_con_rapporti p(c);
   EXPECT_EQ(esegui(p), 0);

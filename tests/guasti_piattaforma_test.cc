@@ -6,6 +6,7 @@
 // the earlier binary set whole, no description and no temporary file, and
 // touches nothing else in the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -177,6 +178,92 @@ TEST(GuastiDellaPiattaforma, UnDispositivoPienoAMetaDiUnFileFermaLaCorsaLi) {
     }
     EXPECT_EQ(c.elenco().size(), 7u);
     EXPECT_EQ(prova::leggi_file(c.file("appunti.txt")), "non del programma");
+  }
+}
+
+// A description that cannot be read or deleted is a failure of the system,
+// not of the data: the run stops with the report, writes no binary file and
+// leaves the earlier set as it was, instead of compiling a set from part of
+// the descriptions (no stations, no signals, adhesion 0) and exiting 0.
+TEST(GuastiDellaPiattaforma, UnaDescrizioneCheNonSiLeggeONonSiCancellaFermaLaCorsa) {
+  enum class chiamata { elimina, leggi };
+  struct caso {
+    const char* come;
+    chiamata quale;
+    file_scenario descrizione;
+  };
+  const caso casi[] = {
+      {"prima cancellazione", chiamata::elimina, file_scenario::descrizione_linea},
+      {"seconda cancellazione", chiamata::elimina, file_scenario::descrizione_treno},
+      {"lettura della linea", chiamata::leggi, file_scenario::descrizione_linea},
+      {"lettura del treno", chiamata::leggi, file_scenario::descrizione_treno},
+  };
+  for (const caso& k : casi) {
+    SCOPED_TRACE(k.come);
+    piattaforma_memoria m;
+    for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
+      m.file[m.percorso(semplice(f))] = "corsa precedente";
+    }
+    // Fails once, as a device does with EIO.
+    struct guasta : piattaforma_inoltro {
+      guasta(piattaforma_memoria& b, chiamata q, std::string n) : piattaforma_inoltro(b), quale(q), nome(std::move(n)) {}
+      void elimina(const std::string& n) override {
+        if (quale == chiamata::elimina && n == nome && !fatto) {
+          fatto = true;
+          throw errore_sistema(n, EIO, std::strerror(EIO));
+        }
+        piattaforma_inoltro::elimina(n);
+      }
+      using piattaforma::leggi;
+      std::string leggi(const std::string& n, std::size_t massimo) override {
+        if (quale == chiamata::leggi && n == nome && !fatto) {
+          fatto = true;
+          throw errore_sistema(n, EIO, std::strerror(EIO));
+        }
+        return piattaforma_inoltro::leggi(n, massimo);
+      }
+      chiamata quale;
+      std::string nome;
+      bool fatto = false;
+    } p(m, k.quale, m.percorso(semplice(k.descrizione)));
+
+    EXPECT_EQ(esegui(p), 1);
+    EXPECT_TRUE(p.fatto);
+    ASSERT_EQ(m.rapporti.size(), 1u);
+    EXPECT_NE(m.rapporti[0].find(semplice(k.descrizione)), std::string::npos) << m.rapporti[0];
+    EXPECT_NE(m.rapporti[0].find(std::strerror(EIO)), std::string::npos) << m.rapporti[0];
+    for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
+      EXPECT_EQ(m.file.at(m.percorso(semplice(f))), "corsa precedente") << semplice(f);
+    }
+    EXPECT_EQ(m.file.count(m.percorso(semplice(file_scenario::descrizione_linea))), 0u);
+    EXPECT_EQ(m.file.count(m.percorso(semplice(file_scenario::descrizione_treno))), 0u);
+    for (const auto& [nome, contenuto] : m.file) EXPECT_EQ(nome.find("/.scenario-"), std::string::npos) << nome;
+  }
+}
+
+// A FIFO at the journal's name used to hold the run in its open for ever,
+// with the folder held; a folder there failed with the bare "Is a
+// directory". Either now stops the run at once, naming it, with nothing
+// written.
+TEST(GuastiDellaPiattaforma, UnaFifoOUnaCartellaAlPostoDelGiornaleFermaLaCorsa) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "cartella");
+    prova::cartella_temporanea c;
+    popola_con_corsa_precedente(c);
+    const std::string giornale = c.file(".scenario-insieme");
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
+    } else {
+      fs::create_directory(giornale);
+    }
+    piattaforma_con_rapporti p(c);
+    EXPECT_EQ(esegui(p), 1);
+    ASSERT_EQ(p.errori.size(), 1u);
+    EXPECT_EQ(p.errori[0].file(), giornale);
+    EXPECT_NE(p.errori[0].descrizione().find(fifo ? "c'è una FIFO" : "c'è una cartella"), std::string::npos)
+        << p.errori[0].descrizione();
+    EXPECT_EQ(c.elenco().size(), 8u);
+    EXPECT_FALSE(fs::exists(c.file(semplice(file_scenario::descrizione_linea))));
   }
 }
 

@@ -135,6 +135,22 @@ TEST(PiattaformaPosixGuasti, IlLimiteDiDimensioneRaggiuntoAMetaDellaGeometria) {
   EXPECT_EQ(c.elenco().size(), 7u);
 }
 
+// The likely cause of a failed replacement is the one the error points to
+// on this system: a file held open by the simulator is a Windows cause.
+TEST(PiattaformaPosixGuasti, LeCauseProbabiliSonoQuelleDiLinux) {
+  auto p = piattaforma_di_sistema("/tmp");
+  const struct {
+    int numero;
+    const char* parola;
+  } casi[] = {{EPERM, "immutabile"}, {EMLINK, "collegamenti"}, {ENOSPC, "inode"}, {EBUSY, "punto di montaggio"}};
+  for (const auto& k : casi) {
+    const std::string c = p->causa_probabile(k.numero);
+    EXPECT_NE(c.find(k.parola), std::string::npos) << c;
+    EXPECT_EQ(c.find("simulatore"), std::string::npos) << c;
+  }
+  EXPECT_EQ(p->causa_probabile(EIO), "");
+}
+
 }  // namespace
 }  // namespace scenario
 

@@ -64,6 +64,7 @@ constexpr const char* kUsoCompila =
     "uso: scenario compila LINEA.txt TRENO.txt [--out CARTELLA] [--line-name NOME]\n"
     "                      [--train NUMERO] [--no-geometry] [--json]\n"
     "                      [--severo] [--accetta GENERI] [--codifica utf-8]\n"
+    "                      [--sostituisci-con-guasti]\n"
     "\n"
     "Compila la descrizione della linea e quella del treno come fa il programma, e\n"
     "scrive nella CARTELLA (predefinita: la cartella corrente; creata se manca) i file\n"
@@ -85,6 +86,9 @@ constexpr const char* kUsoCompila =
     "                      d'uscita anche se i file non tengono ciò che è scritto\n"
     "  --codifica utf-8    le descrizioni sono in UTF-8 (--encoding); un carattere\n"
     "                      che Windows-1252 non contiene è rifiutato con la riga\n"
+    "  --sostituisci-con-guasti, --replace-with-faults\n"
+    "                      una compilazione con guasti sostituisce i file già nella\n"
+    "                      CARTELLA; senza, non scrive nulla su di essi e lo dice\n"
     "\n"
     "Ogni guasto e ogni avviso va sull'errore standard, nell'ordine in cui si\n"
     "presenta, nella forma \"FILE:RIGA: errore: codice C a P m: significato\".\n"
@@ -141,7 +145,8 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
                               {{"--json"}, false},
                               {{"--severo", "--strict"}, false},
                               {{"--accetta", "--accept"}, true},
-                              {{"--codifica", "--encoding"}, true}});
+                              {{"--codifica", "--encoding"}, true},
+                              {{"--sostituisci-con-guasti", "--replace-with-faults"}, false}});
   } catch (const errore_argomenti& e) {
     return inservibile(err, comando, e.what());
   }
@@ -167,6 +172,9 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
   if (auto v = arg.valore("--train")) r.id.numero_treno = *v;
   r.geometria = !arg.ha("--no-geometry");
   if (auto c = arg.valore("--codifica")) r.utf8 = *c != "windows-1252";
+  r.severo = arg.ha("--severo");
+  r.sostituisci_con_guasti = arg.ha("--sostituisci-con-guasti");
+  r.accettati = accettati;
   const bool in_json = arg.ha("--json");
 
   esito_compilazione e = compila_file(r);
@@ -184,6 +192,10 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto) << '\n';
   }
   if (e.stato == kStatoArgomenti) err << "scenario " << comando << ": " << e.errore << '\n';
+  if (e.trattenuti) {
+    err << "scenario " << comando << ": la compilazione ha guasti: nessun file scritto, i file già in "
+        << r.cartella << " restano com'erano (--sostituisci-con-guasti per sostituirli)\n";
+  }
   for (const std::string& s : righe_omesse(e.m)) err << s << '\n';
   const std::size_t errori = static_cast<std::size_t>(errori_totali(e.m)) + gravi;
   const auto avvisi = static_cast<std::size_t>(avvisi_totali(e.m)) - gravi;
@@ -201,7 +213,13 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
     if (e.stato == kStatoPulito) e.stato = kStatoGuasti;
   }
   // Strict: a clean compile with warnings fails as one with faults does.
-  if (arg.ha("--severo") && e.stato == kStatoPulito && avvisi > 0) {
+  std::size_t accettati_visti = 0;
+  for (int32_t tipo : accettati) {
+    if (auto it = e.m.avvisi_contati.find(tipo); it != e.m.avvisi_contati.end()) {
+      accettati_visti += static_cast<std::size_t>(it->second);
+    }
+  }
+  if (arg.ha("--severo") && e.stato == kStatoPulito && avvisi > accettati_visti) {
     e.stato = kStatoGuasti;
     err << "scenario: --severo: gli avvisi contano come guasti\n";
   }
@@ -224,6 +242,7 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
     j["rapporto"] = e.rapporto.empty() ? json(nullptr) : json(e.rapporto);
     j["errore"] = e.errore.empty() ? json(nullptr) : json(e.errore);
     j["file_scritti"] = e.scritti;
+    j["trattenuti"] = e.trattenuti;
     j["errori"] = errori;
     j["avvisi"] = avvisi;
     j["non_come_scritto"] = json_non_come_scritto(persi);
@@ -336,9 +355,9 @@ int comando_decodifica(const std::vector<std::string>& a, std::ostream& out, std
 
 }  // namespace
 
-int strumento_scenario(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err_grezzo) {
-  // Whatever a file holds, the standard error shows no control character.
-  flusso_mostrabile err(err_grezzo);
+namespace {
+
+int esegui_comando(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err) {
   if (argomenti.empty()) {
     err << kUso;
     return kStatoArgomenti;
@@ -369,6 +388,22 @@ int strumento_scenario(const std::vector<std::string>& argomenti, std::ostream& 
   }
   err << "scenario: comando sconosciuto: " << comando << "\n\n" << kUso;
   return kStatoArgomenti;
+}
+
+}  // namespace
+
+int strumento_scenario(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err_grezzo) {
+  // Whatever a file holds, the standard error shows no control character.
+  flusso_mostrabile err(err_grezzo);
+  const int stato = esegui_comando(argomenti, out, err);
+  // A page cut short on a full disk, or text that went nowhere, is a
+  // failure, whatever the command made of its work.
+  out.flush();
+  if (!out) {
+    err << "scenario: errore: impossibile scrivere l'uscita standard\n";
+    return kStatoArgomenti;
+  }
+  return stato;
 }
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <set>
@@ -187,6 +188,29 @@ TEST(StrumentoGrafico, ArgomentiInservibili) {
   EXPECT_EQ(aiuto.stato, 0);
   EXPECT_NE(aiuto.out.find("uso: scenario grafico"), std::string::npos);
   EXPECT_NE(esegui({"--help"}).out.find("grafico, chart"), std::string::npos);
+}
+
+// A file whose name holds U+202E (which --line-name refuses) names the
+// line of the chart and of the view: the character is shown as \u202e in
+// the SVG, the HTML title and its data, and on the terminal, never obeyed.
+TEST(StrumentoGrafico, UnControlloDiDirezioneNelNomeNonArrivaComeTale) {
+  prova::cartella_temporanea c;
+  ASSERT_EQ(prova::esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", c.percorso().string()}).stato, 0);
+  const std::string rovescio = "\xE2\x80\xAE";
+  const std::string sim = c.file("Velmo" + rovescio + "_24817.sim"), dat = c.file("Velmo" + rovescio + "_24817.dat");
+  std::rename(prova::compilato(c, file_scenario::voci).c_str(), sim.c_str());
+  std::rename(prova::compilato(c, file_scenario::celle).c_str(), dat.c_str());
+  for (const char* comando : {"grafico", "vista"}) {
+    SCOPED_TRACE(comando);
+    const prova::esecuzione e = prova::esegui({comando, sim, dat});
+    EXPECT_EQ(e.stato, 0) << e.err;
+    EXPECT_EQ(e.out.find(rovescio), std::string::npos);
+    EXPECT_NE(e.out.find("Velmo\\u202e"), std::string::npos);
+  }
+  const prova::esecuzione manca = prova::esegui({"decodifica", c.file("manca" + rovescio + ".sim")});
+  EXPECT_EQ(manca.stato, 3);
+  EXPECT_EQ(manca.err.find(rovescio), std::string::npos) << manca.err;
+  EXPECT_NE(manca.err.find("manca\\u202e.sim"), std::string::npos) << manca.err;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/piattaforma.h"
 #include "tests/esecuzione_strumento.h"
 #include "tests/prova.h"
+#include "tool/comandi.h"
 
 namespace scenario {
 namespace {
@@ -71,9 +74,12 @@ TEST(StrumentoInsieme, LaCompilazioneCompletaLInsiemeInterrotto) {
   scrivi_file(voci, "vecchie");
   scrivi_file(c.file(".scenario-77-1.tmp"), "nuove");
   scrivi_file(c.file(".scenario-77-1.vecchio"), "vecchie");
+  // Killed between its renames: the track file is in place already.
   scrivi_file(c.file(".scenario-insieme"), "scenario: insieme di file\n.scenario-77-1.tmp\t" +
                                                 nome_semplice("Velmo - Montegrieve", "24817", file_scenario::voci) +
-                                                "\t.scenario-77-1.vecchio\nfine\n");
+                                                "\t.scenario-77-1.vecchio\n.scenario-77-2.tmp\t" +
+                                                nome_semplice("Velmo - Montegrieve", "24817", file_scenario::celle) +
+                                                "\t\nfine\n");
   scrivi_file(c.file(".scenario-5-9.tmp"), "di un'altra corsa uccisa");
   // A reader sees the set incomplete.
   const esecuzione d = esegui({"decodifica", voci});
@@ -83,7 +89,7 @@ TEST(StrumentoInsieme, LaCompilazioneCompletaLInsiemeInterrotto) {
 
   const esecuzione e = esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", c.percorso().string()});
   EXPECT_EQ(e.stato, kStatoPulito) << e.err;
-  EXPECT_NE(e.err.find("completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (1 di 1"),
+  EXPECT_NE(e.err.find("completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (1 di 2"),
             std::string::npos)
       << e.err;
   EXPECT_NE(e.err.find("rimossi 1 file temporanei"), std::string::npos) << e.err;
@@ -106,7 +112,7 @@ TEST(StrumentoInsieme, UnaCartellaTenutaDaUnAltraCorsaERifiutata) {
   const esito_compilazione e = compila_file(r);
   EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(200));
   EXPECT_EQ(e.stato, kStatoArgomenti);
-  EXPECT_NE(e.errore.find("in uso da un'altra esecuzione"), std::string::npos) << e.errore;
+  EXPECT_NE(e.errore.find("è tenuta da un altro processo"), std::string::npos) << e.errore;
   // Nothing but what holds the folder, where the system needs a file for it.
   for (const std::string& n : c.elenco()) EXPECT_EQ(n, ".scenario-blocco");
 }
@@ -264,6 +270,116 @@ TEST(StrumentoInsieme, DecompilaRifiutaFileEnormiSenzaLeggerli) {
     EXPECT_LT(std::chrono::steady_clock::now() - prima, std::chrono::seconds(2));
     EXPECT_EQ(z.stato, kStatoArgomenti);
     EXPECT_NE(z.err.find("zero.sim: errore: file voci troppo grande"), std::string::npos) << z.err;
+  }
+}
+
+// The folder layout of the README: "scenario nuovo mio --force" killed
+// once its journal is written leaves the old descriptions under their names
+// and the new ones under temporaries. The compile that reads mio/linea.txt
+// completes that set first and compiles what it put in place.
+TEST(StrumentoInsieme, LeDescrizioniSiLegonoDopoIlCompletamentoDellInsieme) {
+  cartella_temporanea c;
+  const std::string mio = c.file("mio");
+  fs::create_directory(mio);
+  // The old pair gives no track: compiled, it ends in the error report.
+  scrivi_file(mio + "/linea.txt", "nessuna sezione\r\n");
+  scrivi_file(mio + "/treno.txt", "nessuna sezione\r\n");
+  scrivi_file(mio + "/.scenario-40-1.vecchio", "nessuna sezione\r\n");
+  scrivi_file(mio + "/.scenario-40-2.vecchio", "nessuna sezione\r\n");
+  scrivi_file(mio + "/.scenario-40-1.tmp", leggi_file(fixture("linea.txt")));
+  scrivi_file(mio + "/.scenario-40-2.tmp", leggi_file(fixture("treno.txt")));
+  scrivi_file(mio + "/.scenario-insieme",
+              "scenario: insieme di file\n.scenario-40-1.tmp\tlinea.txt\t.scenario-40-1.vecchio\n"
+              ".scenario-40-2.tmp\ttreno.txt\t.scenario-40-2.vecchio\nfine\n");
+
+  const esecuzione e = esegui({"compila", mio + "/linea.txt", mio + "/treno.txt", "--out", mio});
+  EXPECT_EQ(e.stato, kStatoPulito) << e.err;
+  EXPECT_NE(e.err.find("(2 di 2 file messi al loro posto)"), std::string::npos) << e.err;
+  EXPECT_NE(e.err.find(mio + "/linea.txt è letto come l'ha lasciato il completamento"), std::string::npos) << e.err;
+  EXPECT_EQ(leggi_file(mio + "/linea.txt"), leggi_file(fixture("linea.txt")));
+
+  // The same bytes as a compile of those descriptions where no journal was.
+  cartella_temporanea d;
+  ASSERT_EQ(esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", d.percorso().string()}).stato,
+            kStatoPulito);
+  for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
+    const std::string n = nome_semplice("Velmo - Montegrieve", "24817", f);
+    EXPECT_EQ(leggi_file(mio + "/" + n), leggi_file(d.file(n))) << n;
+  }
+}
+
+// A compile with faults keeps the set already in the folder unless the
+// author asks for it; into a folder with no set it writes as ever.
+TEST(StrumentoInsieme, UnaCompilazioneConGuastiNonSostituisceLInsiemeBuono) {
+  cartella_temporanea c;
+  const std::string cartella = c.percorso().string();
+  ASSERT_EQ(esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", cartella}).stato, kStatoPulito);
+  const std::vector<std::string> nomi = {compilato(c, file_scenario::geometria_linea), compilato(c, file_scenario::voci),
+                                         compilato(c, file_scenario::celle)};
+  std::vector<std::string> buoni;
+  for (const std::string& n : nomi) buoni.push_back(leggi_file(n));
+
+  const esecuzione tenuto = esegui({"compila", fixture("linea.txt"), fixture("guasti_treno.txt"), "--out", cartella});
+  EXPECT_EQ(tenuto.stato, kStatoGuasti) << tenuto.err;
+  EXPECT_NE(tenuto.err.find("nessun file scritto, i file già in " + cartella + " restano com'erano"), std::string::npos)
+      << tenuto.err;
+  EXPECT_EQ(tenuto.out.find("scritto:"), std::string::npos) << tenuto.out;
+  for (std::size_t k = 0; k < nomi.size(); ++k) EXPECT_EQ(leggi_file(nomi[k]), buoni[k]) << nomi[k];
+  EXPECT_EQ(c.elenco().size(), 3u);
+
+  // The JSON says so too.
+  const esecuzione json = esegui({"compila", fixture("linea.txt"), fixture("guasti_treno.txt"), "--out", cartella, "--json"});
+  EXPECT_NE(json.out.find("\"trattenuti\":true"), std::string::npos) << json.out;
+
+  const esecuzione forzato = esegui({"compila", fixture("linea.txt"), fixture("guasti_treno.txt"), "--out", cartella,
+                                     "--sostituisci-con-guasti"});
+  EXPECT_EQ(forzato.stato, kStatoGuasti) << forzato.err;
+  EXPECT_EQ(forzato.err.find("restano com'erano"), std::string::npos) << forzato.err;
+  EXPECT_NE(leggi_file(nomi[2]), buoni[2]);
+
+  cartella_temporanea vuota;
+  const esecuzione nuovo =
+      esegui({"compila", fixture("linea.txt"), fixture("guasti_treno.txt"), "--out", vuota.percorso().string()});
+  EXPECT_EQ(nuovo.stato, kStatoGuasti);
+  EXPECT_EQ(vuota.elenco().size(), 3u);
+  EXPECT_EQ(leggi_file(compilato(vuota, file_scenario::celle)), leggi_file(nomi[2]));
+}
+
+// A FIFO or a folder at the journal's name: the compile ends at once,
+// naming it, and writes nothing.
+TEST(StrumentoInsieme, UnaFifoOUnaCartellaAlPostoDelGiornale) {
+  for (bool fifo : {true, false}) {
+    cartella_temporanea c;
+    const std::string giornale = c.file(".scenario-insieme");
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
+    } else {
+      fs::create_directory(giornale);
+    }
+    const auto inizio = std::chrono::steady_clock::now();
+    const esecuzione e = esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", c.percorso().string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(5));
+    EXPECT_EQ(e.stato, kStatoArgomenti);
+    EXPECT_NE(e.err.find(giornale), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find(fifo ? "c'è una FIFO" : "c'è una cartella"), std::string::npos) << e.err;
+    EXPECT_EQ(c.elenco(), std::vector<std::string>{".scenario-insieme"});
+  }
+}
+
+// Standard output that cannot take what a command writes fails the command.
+TEST(StrumentoInsieme, UnUscitaStandardCheNonSiScriveÈUnErrore) {
+  struct piena : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+  };
+  for (const std::vector<std::string>& a :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"grafico"},
+        std::vector<std::string>{"decodifica", "--help"}}) {
+    SCOPED_TRACE(a.front());
+    piena b;
+    std::ostream out(&b);
+    std::ostringstream err;
+    EXPECT_EQ(strumento_scenario(a, out, err), kStatoArgomenti);
+    EXPECT_NE(err.str().find("impossibile scrivere l'uscita standard"), std::string::npos) << err.str();
   }
 }
 
