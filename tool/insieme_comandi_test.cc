@@ -343,6 +343,20 @@ TEST(StrumentoInsieme, UnaCompilazioneConGuastiNonSostituisceLInsiemeBuono) {
   EXPECT_EQ(nuovo.stato, kStatoGuasti);
   EXPECT_EQ(vuota.elenco().size(), 3u);
   EXPECT_EQ(leggi_file(compilato(vuota, file_scenario::celle)), leggi_file(nomi[2]));
+
+  // A slip that loses text keeps the set too, unless its kind is accepted.
+  ASSERT_EQ(esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", cartella}).stato, kStatoPulito);
+  const std::string svista = c.file("svista.txt");
+  scrivi_file(svista, sostituisci_in(leggi_file(fixture("treno.txt")), "[fine]", "stazoine, 1, 2\r\n[fine]"));
+  const esecuzione persa = esegui({"compila", fixture("linea.txt"), svista, "--out", cartella});
+  EXPECT_EQ(persa.stato, kStatoGuasti) << persa.err;
+  EXPECT_NE(persa.err.find("restano com'erano"), std::string::npos) << persa.err;
+  const esecuzione accettata =
+      esegui({"compila", fixture("linea.txt"), svista, "--out", cartella, "--accetta", "parola"});
+  EXPECT_EQ(accettata.stato, kStatoPulito) << accettata.err;
+  EXPECT_EQ(accettata.err.find("restano com'erano"), std::string::npos) << accettata.err;
+  EXPECT_NE(accettata.out.find("scritto:"), std::string::npos) << accettata.out;
+  std::filesystem::remove(svista);
 }
 
 // A FIFO or a folder at the journal's name: the compile ends at once,
