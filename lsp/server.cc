@@ -30,6 +30,12 @@ enum : int {
 
 using orologio = std::chrono::steady_clock;
 
+// The last part of a path, as messages name a file.
+std::string nome_del_file(const std::string& percorso) {
+  const auto barra = percorso.find_last_of("/\\");
+  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
+
 class server {
  public:
   server(std::istream& in, std::ostream& out, const opzioni_server& o) : filo_(in, out), ritardo_(o.ritardo_ms) {}
@@ -126,7 +132,8 @@ class server {
     }
     static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
                                                        "textDocument/signatureHelp", "textDocument/documentSymbol",
-                                                       "textDocument/formatting"};
+                                                       "textDocument/formatting", "textDocument/codeAction",
+                                                       "textDocument/inlayHint", "textDocument/foldingRange"};
     if (!kSuDocumento.count(metodo)) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
     const bozza* b = bozze_.trova(p.at("textDocument").at("uri").get<std::string>());
     if (metodo == "textDocument/hover") {
@@ -149,7 +156,7 @@ class server {
       const righe_client r = righe_della(b->testo());
       int riga = 0;
       const std::size_t byte = r.byte_di(p.at("position"), riga);
-      return rispondi(id, proposte_json(proponi(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte), riga, r));
+      return rispondi(id, proposte_json(proponi(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte, snippet_), riga, r));
     }
     if (metodo == "textDocument/signatureHelp") {
       if (!b) return rispondi(id, nullptr);
@@ -162,6 +169,42 @@ class server {
     if (metodo == "textDocument/documentSymbol") {
       if (!b) return rispondi(id, json::array());
       return rispondi(id, simboli_json(simboli(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
+    }
+    if (metodo == "textDocument/codeAction") {
+      if (!b) return rispondi(id, json::array());
+      const righe_client r = righe_della(b->testo());
+      const json& diagnostiche = p.at("context").at("diagnostics");
+      std::vector<diagnostica_ricevuta> ricevute;
+      for (const json& x : diagnostiche) {
+        diagnostica_ricevuta y;
+        int fine = 0;
+        y.da = r.byte_di(x.at("range").at("start"), y.riga);
+        y.a = r.byte_di(x.at("range").at("end"), fine);
+        if (x.contains("code")) y.codice = x["code"].is_string() ? x["code"].get<std::string>() : x["code"].dump();
+        y.messaggio = x.value("message", "");
+        ricevute.push_back(std::move(y));
+      }
+      const int prima = p.at("range").at("start").at("line");
+      const int ultima = p.at("range").at("end").at("line");
+      return rispondi(id, azioni_json(azioni(analizza(b->testo(), tipo_della_bozza(*b)), prima, ultima, ricevute),
+                                      b->uri, r, diagnostiche));
+    }
+    if (metodo == "textDocument/inlayHint") {
+      if (!b) return rispondi(id, json::array());
+      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
+      std::optional<documento> linea;
+      if (d.tipo == descrizione::treno) {
+        const coppia c = trova_coppia(*b, bozze_);
+        if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
+      }
+      const int prima = p.at("range").at("start").at("line");
+      const int ultima = p.at("range").at("end").at("line");
+      return rispondi(id, suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
+                                            righe_della(b->testo())));
+    }
+    if (metodo == "textDocument/foldingRange") {
+      if (!b) return rispondi(id, json::array());
+      return rispondi(id, pieghe_json(pieghe(analizza(b->testo(), tipo_della_bozza(*b)))));
     }
     if (!b) return rispondi(id, json::array());
     return rispondi(id, sostituzioni_json(formatta(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
@@ -177,6 +220,14 @@ class server {
       }
     }
     unita_ = codifica == "utf-8" ? unita_colonne::utf8 : unita_colonne::utf16;
+    // Snippets only to a client that says it expands them: another inserts
+    // their place holders as they are.
+    const json* voce = &p;
+    for (const char* k : {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"}) {
+      voce = voce->is_object() && voce->contains(k) ? &(*voce)[k] : nullptr;
+      if (!voce) break;
+    }
+    snippet_ = voce && voce->is_boolean() && voce->get<bool>();
     if (p.contains("initializationOptions")) impostazioni(p["initializationOptions"]);
     return {{"capabilities",
              {{"positionEncoding", codifica},
@@ -185,7 +236,10 @@ class server {
               {"completionProvider", {{"triggerCharacters", {"["}}}},
               {"signatureHelpProvider", {{"triggerCharacters", {","}}, {"retriggerCharacters", {" "}}}},
               {"documentSymbolProvider", true},
-              {"documentFormattingProvider", true}}},
+              {"documentFormattingProvider", true},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"inlayHintProvider", true},
+              {"foldingRangeProvider", true}}},
             {"serverInfo", {{"name", "scenario"}, {"version", kVersione}}}};
   }
 
@@ -227,6 +281,9 @@ class server {
       ++generazione_;
       in_attesa_.erase(uri);
       notifica("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
+      // A partner closed falls back to its file on disk: the pairs of the
+      // documents still open are compiled again.
+      for (const auto& [altro, b] : bozze_.tutte()) in_attesa(altro);
     } else if (metodo == "textDocument/didSave" || metodo == "workspace/didChangeWatchedFiles") {
       // A file on disk changed: the pairs of every open document may too.
       std::lock_guard<std::mutex> l(mutex_);
@@ -289,8 +346,8 @@ class server {
       if (!b) continue;
       const coppia c = trova_coppia(*b, aperte);
       if (!fatte.insert({c.linea.uri, c.treno.uri}).second) continue;
-      const testo_coppia linea{*c.linea.contenuto, c.linea.presente};
-      const testo_coppia treno{*c.treno.contenuto, c.treno.presente};
+      const testo_coppia linea{*c.linea.contenuto, c.linea.presente, nome_del_file(c.linea.percorso)};
+      const testo_coppia treno{*c.treno.contenuto, c.treno.presente, nome_del_file(c.treno.percorso)};
       std::array<std::vector<diagnostica>, 2> d = diagnostica_coppia(linea, treno, o);
       const membro_coppia* membri[2] = {&c.linea, &c.treno};
       for (int f = 0; f < 2; ++f) {
@@ -303,6 +360,15 @@ class server {
                              : "nessuna descrizione del treno nella cartella: la linea è compilata con un treno vuoto";
         if (!c.errore.empty()) m.messaggio += " (" + c.errore + ")";
         d[static_cast<std::size_t>(1 - f)].insert(d[static_cast<std::size_t>(1 - f)].begin(), std::move(m));
+      }
+      if (!c.nota.empty()) {
+        for (int f = 0; f < 2; ++f) {
+          diagnostica m;
+          m.g = gravita::informazione;
+          m.codice = "coppia";
+          m.messaggio = c.nota;
+          d[static_cast<std::size_t>(f)].insert(d[static_cast<std::size_t>(f)].begin(), std::move(m));
+        }
       }
       const std::vector<std::string> uri_file = {c.linea.uri, c.treno.uri};
       const std::vector<righe_client> righe = {{righe_di(*c.linea.contenuto), u}, {righe_di(*c.treno.contenuto), u}};
@@ -322,6 +388,7 @@ class server {
   int ritardo_;
   bool inizializzato_ = false;
   bool chiuso_ = false;
+  bool snippet_ = false;
 
   // Shared with the worker, under the mutex; the main thread alone changes
   // them, so it reads them without it.
