@@ -73,10 +73,13 @@ local function prova()
   local cliente = vim.lsp.get_active_clients()[1]
   -- Completion as omnifunc asks for it: Neovim 0.7 takes no snippets, so
   -- none comes.
+  -- On a new line after a signal, "seg" typed.
+  vim.api.nvim_buf_set_lines(buf, riga_segnale, riga_segnale, false, { 'seg' })
   local risposta = cliente.request_sync('textDocument/completion', {
     textDocument = { uri = vim.uri_from_bufnr(buf) },
-    position = { line = riga_segnale - 1, character = 0 },
+    position = { line = riga_segnale, character = 3 },
   }, 10000, buf)
+  vim.api.nvim_buf_set_lines(buf, riga_segnale, riga_segnale + 1, false, {})
   assert(risposta and risposta.result, 'no completion: ' .. vim.inspect(risposta))
   local voci = risposta.result.items
   assert(#voci > 0, 'no completion items')
@@ -84,7 +87,7 @@ local function prova()
     assert(v.insertTextFormat == 1 and not v.textEdit.newText:find('$', 1, true), 'a snippet: ' .. vim.inspect(v))
   end
   local items = vim.lsp.util.text_document_completion_list_to_complete_items(risposta.result, 'seg')
-  assert(#items > 0 and items[1].word == 'segnale, ', 'completion: ' .. vim.inspect(items[1]))
+  assert(#items > 0 and items[1].word == 'segnale, ', 'completion: ' .. vim.inspect(items[1] and items[1].word))
   print('completamento: ' .. items[1].word .. '\n')
 
   -- The code action menu on the slip's line; the first (preferred) action
