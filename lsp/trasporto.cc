@@ -98,9 +98,13 @@ std::optional<messaggio_letto> trasporto::leggi() {
   }
   if (errata || !con_lunghezza) return messaggio_letto{messaggio_letto::tipo::intestazione_errata, {}};
   if (lunghezza > massimo_) {
+    // Read and dropped, not ignore()d: ignore() looks at the byte after
+    // the last one it takes, and so waits for the client's next message,
+    // which the client sends only once it has the answer to this one.
+    std::string scarto(kPasso, '\0');
     for (std::size_t resto = lunghezza; resto > 0;) {
       const std::size_t n = std::min(resto, kPasso);
-      in_.ignore(static_cast<std::streamsize>(n));
+      in_.read(scarto.data(), static_cast<std::streamsize>(n));
       if (static_cast<std::size_t>(in_.gcount()) != n) return std::nullopt;
       resto -= n;
     }

@@ -65,6 +65,43 @@ TEST(trasporto, UnCorpoOltreIlLimiteESaltatoELaLetturaProsegue) {
   EXPECT_EQ(letti(messaggio(std::string(1000, 'y')), 1000), (std::vector<std::string>{std::string(1000, 'y'), "!fine"}));
 }
 
+// Bytes served in small pieces, as a pipe gives them; a read past them is
+// what would wait for the client's next message.
+class a_pezzi : public std::streambuf {
+ public:
+  explicit a_pezzi(std::string dati) : dati_(std::move(dati)) {}
+  bool chiesto_oltre = false;
+
+ protected:
+  int_type underflow() override {
+    if (letti_ == dati_.size()) {
+      chiesto_oltre = true;
+      return traits_type::eof();
+    }
+    const std::size_t n = std::min<std::size_t>(1000, dati_.size() - letti_);
+    setg(dati_.data() + letti_, dati_.data() + letti_, dati_.data() + letti_ + n);
+    letti_ += n;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string dati_;
+  std::size_t letti_ = 0;
+};
+
+TEST(trasporto, UnMessaggioNonAttendeNullaOltreIlSuoCorpo) {
+  for (const std::size_t n : {std::size_t{500}, std::size_t{200000}}) {
+    a_pezzi b(messaggio(std::string(n, 'x')));
+    std::istream in(&b);
+    std::ostringstream out;
+    trasporto t(in, out, 1000);
+    const std::optional<messaggio_letto> m = t.leggi();
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->t, n > 1000 ? messaggio_letto::tipo::troppo_grande : messaggio_letto::tipo::corpo);
+    EXPECT_FALSE(b.chiesto_oltre) << n;
+  }
+}
+
 TEST(trasporto, IMessaggiDaPiùFiliEsconoInteriEInOrdinePerFilo) {
   std::istringstream in;
   std::ostringstream out;
