@@ -13,6 +13,7 @@
 #include "lsp/analisi.h"
 #include "lsp/bozze.h"
 #include "lsp/coppia.h"
+#include "lsp/navigazione.h"
 #include "lsp/risposte.h"
 #include "lsp/trasporto.h"
 
@@ -133,7 +134,8 @@ class server {
     static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
                                                        "textDocument/signatureHelp", "textDocument/documentSymbol",
                                                        "textDocument/formatting", "textDocument/codeAction",
-                                                       "textDocument/inlayHint", "textDocument/foldingRange"};
+                                                       "textDocument/inlayHint", "textDocument/foldingRange",
+                                                       "textDocument/definition"};
     if (!kSuDocumento.count(metodo)) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
     const bozza* b = bozze_.trova(p.at("textDocument").at("uri").get<std::string>());
     if (metodo == "textDocument/hover") {
@@ -202,6 +204,24 @@ class server {
       return rispondi(id, suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
                                             righe_della(b->testo())));
     }
+    if (metodo == "textDocument/definition") {
+      if (!b) return rispondi(id, json::array());
+      const righe_client r = righe_della(b->testo());
+      int riga = 0;
+      r.byte_di(p.at("position"), riga);
+      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
+      const coppia c = trova_coppia(*b, bozze_);
+      const membro_coppia& altro = d.tipo == descrizione::linea ? c.treno : c.linea;
+      std::optional<documento> a;
+      if (altro.presente) a = analizza(*altro.contenuto, d.tipo == descrizione::linea ? descrizione::treno : descrizione::linea);
+      const righe_client ra = righe_della(*altro.contenuto);
+      json luoghi = json::array();
+      for (const luogo_vicino& x : oggetti_vicini(d, riga, a ? &*a : nullptr)) {
+        luoghi.push_back({{"uri", x.documento == 0 ? b->uri : altro.uri},
+                          {"range", (x.documento == 0 ? r : ra).intervallo_json(x.riga, x.da, x.a)}});
+      }
+      return rispondi(id, luoghi);
+    }
     if (metodo == "textDocument/foldingRange") {
       if (!b) return rispondi(id, json::array());
       return rispondi(id, pieghe_json(pieghe(analizza(b->testo(), tipo_della_bozza(*b)))));
@@ -239,7 +259,8 @@ class server {
               {"documentFormattingProvider", true},
               {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
               {"inlayHintProvider", true},
-              {"foldingRangeProvider", true}}},
+              {"foldingRangeProvider", true},
+              {"definitionProvider", true}}},
             {"serverInfo", {{"name", "scenario"}, {"version", kVersione}}}};
   }
 

@@ -438,6 +438,31 @@ TEST_F(server_lsp, ChiusaLaLineaSiRicompilaIlTrenoConQuellaSulDisco) {
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+TEST_F(server_lsp, LaDefinizioneVaAgliOggettiSulleStesseCelleDelleDueDescrizioni) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 7200, (X)\r\n");
+  apri(c, uri_linea, con_cartello);
+  apri(c, uri_treno, treno);
+  const int riga_segnale = prova::riga_con(treno, "segnale,    7200");
+  const json d = c.chiedi("textDocument/definition", a_posizione(uri_treno, riga_segnale, 2)).value()["result"];
+  const json atteso = {{"uri", uri_linea},
+                       {"range", {{"start", {{"line", prova::riga_con(con_cartello, "cartello_indicatore, 7200")}, {"character", 0}}},
+                                  {"end", {{"line", prova::riga_con(con_cartello, "cartello_indicatore, 7200")}, {"character", 19}}}}}};
+  EXPECT_NE(std::find(d.begin(), d.end(), atteso), d.end()) << d.dump(1);
+  // And back, from the sign to the signal.
+  const json indietro = c.chiedi("textDocument/definition",
+                                 a_posizione(uri_linea, prova::riga_con(con_cartello, "cartello_indicatore, 7200"), 2))
+                            .value()["result"];
+  const auto segnale = std::find_if(indietro.begin(), indietro.end(), [&](const json& x) {
+    return x["uri"] == uri_treno && x["range"]["start"]["line"] == riga_segnale;
+  });
+  EXPECT_NE(segnale, indietro.end()) << indietro.dump(1);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
 TEST_F(server_lsp, DueTreniNellaCartellaUnaNotaDiceQualeCoppiaSiCompila) {
   prova::scrivi_file(cartella.file("treno2.txt"), utf8_in_cp1252(treno));
   prova::cliente_lsp c;
