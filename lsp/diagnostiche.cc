@@ -110,6 +110,77 @@ void sul_campo(diagnostica& d, const std::vector<std::string_view>& righe, const
   }
 }
 
+// A number field, or nothing.
+std::optional<long long> numero_del_campo(std::string_view t) {
+  if (t.empty()) return std::nullopt;
+  long long v = 0;
+  const bool meno = t[0] == '-';
+  if (meno) t.remove_prefix(1);
+  if (t.empty() || t.size() > 12) return std::nullopt;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return meno ? -v : v;
+}
+
+std::string minuscolo(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return r;
+}
+
+// The record a fault without a line of its own is about: for code 2 the
+// chainage stretch off the 50 m grid; for one with a position the object
+// record nearest to it (within 100 m), the train's first. Sets the file,
+// line and range; false when none is found.
+bool al_suo_record(diagnostica& d, int& f, const diagnosi& x, const std::vector<std::string_view> (&righe)[2],
+                   const testo_coppia* const (&testi)[2]) {
+  if (x.codice == 2 && !x.avviso && testi[0]->presente) {
+    for (std::size_t n = 0; n < righe[0].size(); ++n) {
+      const std::string_view t = righe[0][n];
+      const auto campi = campi_della_riga(t);
+      if (campi.size() < 3 || minuscolo(t.substr(campi[0].first, campi[0].second - campi[0].first)).find("progressiva") ==
+                                   std::string::npos) {
+        continue;
+      }
+      for (std::size_t k = 1; k <= 2; ++k) {
+        const auto v = numero_del_campo(t.substr(campi[k].first, campi[k].second - campi[k].first));
+        if (v && *v % 50 != 0) {
+          f = 0;
+          d.riga = static_cast<int>(n);
+          d.da = campi[k].first;
+          d.a = campi[k].second;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  if (!x.con_posizione && (x.avviso || !guasto_con_posizione(x.codice))) return false;
+  long long migliore = 101;
+  bool trovato = false;
+  for (int g = 1; g >= 0; --g) {
+    if (!testi[g]->presente) continue;
+    for (std::size_t n = 0; n < righe[g].size(); ++n) {
+      const std::string_view t = righe[g][n];
+      const auto campi = campi_della_riga(t);
+      if (campi.size() < 2 || t.substr(campi[0].first, 1) == "[") continue;
+      const auto v = numero_del_campo(t.substr(campi[1].first, campi[1].second - campi[1].first));
+      if (!v) continue;
+      const long long distanza = *v > x.posizione ? *v - x.posizione : x.posizione - *v;
+      if (distanza >= migliore) continue;
+      migliore = distanza;
+      trovato = true;
+      f = g;
+      d.riga = static_cast<int>(n);
+      d.da = campi[1].first;
+      d.a = campi[1].second;
+    }
+  }
+  return trovato;
+}
+
 }  // namespace
 
 std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& linea, const testo_coppia& treno,
@@ -152,12 +223,14 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
   for (const diagnosi& x : diagnosi_del_modello(e.m, nomi)) {
     // The train's diagnostics mean nothing when its partner stands in empty,
     // nor the line's when the line is missing.
-    const int f = x.file == nomi.treno ? 1 : 0;
+    int f = x.file == nomi.treno ? 1 : 0;
     if (!testi[f]->presente) continue;
     diagnostica d;
-    // Faults without a line (the track's completion) belong to the line.
+    // Faults without a line (the track's completion) go to the record they
+    // are about, or else to the line description's first line.
     sulla_riga(d, righe[f], x.riga - 1);
     sul_campo(d, righe[f], x);
+    if (x.riga <= 0 && !al_suo_record(d, f, x, righe, testi)) sulla_riga(d, righe[f], 0);
     // A slip in a keyword puts the rest of its line out of step: the
     // fields after it, read as keywords, are not slips of their own.
     if (x.avviso && std::string_view(nome_avviso(x.codice)) == "parola" && x.riga > 0) {

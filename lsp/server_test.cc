@@ -392,10 +392,12 @@ TEST_F(server_lsp, LaCompilazioneEQuellaDelComandoConLaPianta) {
     for (const json& x : d) r.emplace_back(x["range"]["start"]["line"].get<int>() + 1, x["code"].is_string() ? x["code"].get<std::string>() : std::to_string(x["code"].get<int>()));
     return r;
   };
+  // Code 2 (no line of its own) at the chainage stretch off the grid, code
+  // 12 at the slowdown whose marks find no cell.
   const std::vector<std::pair<int, std::string>> attese_linea = {
-      {4, "parola"}, {7, "sovrapposizione"}, {10, "parola"}, {11, "pendenza"}, {15, "sostituzione"}, {15, "velocita"}};
+      {3, "2"}, {4, "parola"}, {7, "sovrapposizione"}, {10, "parola"}, {11, "pendenza"}, {15, "sostituzione"}, {15, "velocita"}};
   const std::vector<std::pair<int, std::string>> attese_treno = {
-      {8, "velocita"}, {9, "ordine"}, {17, "sostituzione"}, {19, "15"}, {20, "arresto"}};
+      {8, "velocita"}, {9, "ordine"}, {17, "sostituzione"}, {17, "12"}, {19, "15"}, {20, "arresto"}};
   std::vector<std::pair<int, std::string>> linea_vista = riga_codice(dl), treno_visto = riga_codice(dt);
   for (const auto& x : attese_linea) EXPECT_NE(std::find(linea_vista.begin(), linea_vista.end(), x), linea_vista.end()) << x.first << " " << x.second << dl.dump(1);
   for (const auto& x : attese_treno) EXPECT_NE(std::find(treno_visto.begin(), treno_visto.end(), x), treno_visto.end()) << x.first << " " << x.second << dt.dump(1);
