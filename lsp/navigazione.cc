@@ -61,4 +61,42 @@ std::vector<luogo_vicino> oggetti_vicini(const documento& d, int riga, const doc
   return r;
 }
 
+std::vector<luogo_vicino> riferimenti_stazione(const documento& d, int riga, const documento* altro) {
+  std::vector<luogo_vicino> r;
+  if (riga < 0 || static_cast<std::size_t>(riga) >= d.righe.size()) return r;
+  const riga_descrizione& s = d.righe[static_cast<std::size_t>(riga)];
+  if (!s.record || std::string_view(s.record->parola) != "stazione") return r;
+  const std::vector<valore_scritto> v = valori_scritti(s);
+  if (v.size() < 3) return r;
+  const long long p = numero_scritto(v[0].testo), tipo = numero_scritto(v[1].testo), l = numero_scritto(v[2].testo);
+  const long long a3 = v.size() > 5 ? numero_scritto(v[5].testo) : 0;
+  long long inizio = p - l / 2, fine = p + l / 2 + (a3 != 0 ? 50 : 0);
+  if (tipo == 5 || tipo == 6) {
+    inizio = p - l;
+    fine = p + 150;
+  } else if (tipo == 7 || tipo == 8) {
+    inizio = p - l;
+    fine = p + l;
+  }
+  r.push_back({0, riga, s.campi.front().da, s.campi.front().a});
+  const documento* documenti[2] = {&d, altro};
+  for (int k = 0; k < 2; ++k) {
+    if (!documenti[k]) continue;
+    for (int n = 0; n < static_cast<int>(documenti[k]->righe.size()); ++n) {
+      const riga_descrizione& x = documenti[k]->righe[static_cast<std::size_t>(n)];
+      if (!x.record || (k == 0 && n == riga)) continue;
+      const std::string_view parola = x.record->parola;
+      if (parola != "segnale" && parola != "rallentamento" && parola != "abbattimento" && parola != "cartello_indicatore" &&
+          parola != "indicatori_vmax" && parola != "montagna") {
+        continue;
+      }
+      const std::vector<valore_scritto> w = valori_scritti(x);
+      if (w.empty()) continue;
+      const long long q = numero_scritto(w[0].testo);
+      if (q >= inizio && q <= fine) r.push_back({k, n, x.campi.front().da, x.campi.front().a});
+    }
+  }
+  return r;
+}
+
 }  // namespace scenario::lsp

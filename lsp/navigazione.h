@@ -22,6 +22,12 @@ struct luogo_vicino {
 // cell away, in `d` and in `altro` (may be null); the line itself left out.
 std::vector<luogo_vicino> oggetti_vicini(const documento& d, int riga, const documento* altro);
 
+// The references of the station of line `riga`: the station itself, then
+// the object records of both descriptions whose position lies in its zone
+// (signals, slowdowns, signs...), as the reader draws the zone from the
+// station's kind and length. Nothing off a station.
+std::vector<luogo_vicino> riferimenti_stazione(const documento& d, int riga, const documento* altro);
+
 }  // namespace scenario::lsp
 
 #endif  // LSP_NAVIGAZIONE_H_

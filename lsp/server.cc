@@ -131,11 +131,12 @@ class server {
       chiuso_ = true;
       return rispondi(id, nullptr);
     }
+    if (metodo == "workspace/symbol") return rispondi(id, simboli_area(p.value("query", "")));
     static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
                                                        "textDocument/signatureHelp", "textDocument/documentSymbol",
                                                        "textDocument/formatting", "textDocument/codeAction",
                                                        "textDocument/inlayHint", "textDocument/foldingRange",
-                                                       "textDocument/definition"};
+                                                       "textDocument/definition", "textDocument/references"};
     if (!kSuDocumento.count(metodo)) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
     const bozza* b = bozze_.trova(p.at("textDocument").at("uri").get<std::string>());
     if (metodo == "textDocument/hover") {
@@ -204,7 +205,7 @@ class server {
       return rispondi(id, suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
                                             righe_della(b->testo())));
     }
-    if (metodo == "textDocument/definition") {
+    if (metodo == "textDocument/definition" || metodo == "textDocument/references") {
       if (!b) return rispondi(id, json::array());
       const righe_client r = righe_della(b->testo());
       int riga = 0;
@@ -216,7 +217,14 @@ class server {
       if (altro.presente) a = analizza(*altro.contenuto, d.tipo == descrizione::linea ? descrizione::treno : descrizione::linea);
       const righe_client ra = righe_della(*altro.contenuto);
       json luoghi = json::array();
-      for (const luogo_vicino& x : oggetti_vicini(d, riga, a ? &*a : nullptr)) {
+      const documento* partner = a ? &*a : nullptr;
+      const bool riferimenti = metodo == "textDocument/references";
+      std::vector<luogo_vicino> trovati = riferimenti ? riferimenti_stazione(d, riga, partner) : oggetti_vicini(d, riga, partner);
+      // The station itself only when the client asks for the declaration.
+      if (riferimenti && !trovati.empty() && !p.value("context", json::object()).value("includeDeclaration", true)) {
+        trovati.erase(trovati.begin());
+      }
+      for (const luogo_vicino& x : trovati) {
         luoghi.push_back({{"uri", x.documento == 0 ? b->uri : altro.uri},
                           {"range", (x.documento == 0 ? r : ra).intervallo_json(x.riga, x.da, x.a)}});
       }
@@ -228,6 +236,37 @@ class server {
     }
     if (!b) return rispondi(id, json::array());
     return rispondi(id, sostituzioni_json(formatta(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
+  }
+
+  // The stations and the signs of the open documents and of their
+  // partners whose name holds the query, in any letter case.
+  json simboli_area(const std::string& domanda) {
+    const auto basso = [](std::string x) {
+      for (char& c : x) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      return x;
+    };
+    const std::string cercato = basso(domanda);
+    std::map<std::string, std::pair<std::shared_ptr<const std::string>, descrizione>> testi;
+    for (const auto& [uri, b] : bozze_.tutte()) {
+      const coppia c = trova_coppia(b, bozze_);
+      if (c.linea.presente) testi.emplace(c.linea.uri, std::make_pair(c.linea.contenuto, descrizione::linea));
+      if (c.treno.presente) testi.emplace(c.treno.uri, std::make_pair(c.treno.contenuto, descrizione::treno));
+    }
+    json r = json::array();
+    for (const auto& [uri, t] : testi) {
+      const righe_client righe = righe_della(*t.first);
+      for (const simbolo& sezione : simboli(analizza(*t.first, t.second))) {
+        for (const simbolo& x : sezione.figli) {
+          if (x.tipo != tipo_simbolo::stazione && x.tipo != tipo_simbolo::cartello) continue;
+          if (basso(x.nome).find(cercato) == std::string::npos) continue;
+          r.push_back({{"name", x.nome},
+                       {"kind", static_cast<int>(x.tipo)},
+                       {"containerName", sezione.nome},
+                       {"location", {{"uri", uri}, {"range", righe.intervallo_json(x.riga_nome, x.nome_da, x.nome_a)}}}});
+        }
+      }
+    }
+    return r;
   }
 
   json inizializza(const json& p) {
@@ -260,7 +299,9 @@ class server {
               {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
               {"inlayHintProvider", true},
               {"foldingRangeProvider", true},
-              {"definitionProvider", true}}},
+              {"definitionProvider", true},
+              {"referencesProvider", true},
+              {"workspaceSymbolProvider", true}}},
             {"serverInfo", {{"name", "scenario"}, {"version", kVersione}}}};
   }
 

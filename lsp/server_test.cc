@@ -465,6 +465,37 @@ TEST_F(server_lsp, LaDefinizioneVaAgliOggettiSulleStesseCelleDelleDueDescrizioni
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+TEST_F(server_lsp, RiferimentiDiUnaStazioneESimboliDellArea) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  // ZELMORIO PAESE, kind 27, 300 m: its zone runs from 3100 to 3400 m.
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 3200, (ZONA)\r\n");
+  apri(c, uri_linea, con_cartello);
+  apri(c, uri_treno, treno);
+  const int riga_stazione = prova::riga_con(treno, "ZELMORIO PAESE");
+  const json r = c.chiedi("textDocument/references", {{"textDocument", {{"uri", uri_treno}}},
+                                                      {"position", {{"line", riga_stazione}, {"character", 2}}},
+                                                      {"context", {{"includeDeclaration", true}}}})
+                     .value()["result"];
+  ASSERT_EQ(r.size(), 2u) << r.dump(1);
+  EXPECT_EQ(r[0]["uri"], uri_treno);
+  EXPECT_EQ(r[0]["range"]["start"]["line"], riga_stazione);
+  EXPECT_EQ(r[1]["uri"], uri_linea);
+  EXPECT_EQ(r[1]["range"]["start"]["line"], prova::riga_con(con_cartello, "cartello_indicatore, 3200"));
+
+  const json w = c.chiedi("workspace/symbol", {{"query", "zelm"}}).value()["result"];
+  ASSERT_EQ(w.size(), 1u) << w.dump(1);
+  EXPECT_EQ(w[0]["name"], "ZELMORIO PAESE");
+  EXPECT_EQ(w[0]["location"]["uri"], uri_treno);
+  const json cartelli = c.chiedi("workspace/symbol", {{"query", "pla km)(98"}}).value()["result"];
+  ASSERT_EQ(cartelli.size(), 1u) << cartelli.dump(1);
+  EXPECT_EQ(cartelli[0]["name"], "(PLA km)(98+212)");
+  EXPECT_EQ(cartelli[0]["location"]["uri"], uri_linea);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
 TEST_F(server_lsp, DueTreniNellaCartellaUnaNotaDiceQualeCoppiaSiCompila) {
   prova::scrivi_file(cartella.file("treno2.txt"), utf8_in_cp1252(treno));
   prova::cliente_lsp c;
