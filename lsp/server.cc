@@ -287,6 +287,12 @@ class server {
       if (!voce) break;
     }
     snippet_ = voce && voce->is_boolean() && voce->get<bool>();
+    voce = &p;
+    for (const char* k : {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"}) {
+      voce = voce->is_object() && voce->contains(k) ? &(*voce)[k] : nullptr;
+      if (!voce) break;
+    }
+    osserva_file_ = voce && voce->is_boolean() && voce->get<bool>();
     if (p.contains("initializationOptions")) impostazioni(p["initializationOptions"]);
     return {{"capabilities",
              {{"positionEncoding", codifica},
@@ -355,8 +361,20 @@ class server {
       impostazioni(s.contains("scenario") ? s["scenario"] : s);
       std::lock_guard<std::mutex> l(mutex_);
       for (const auto& [uri, b] : bozze_.tutte()) in_attesa(uri);
+    } else if (metodo == "initialized" && osserva_file_) {
+      // The partners on disk: the client tells when a description changes
+      // there, and the open documents' pairs are compiled again.
+      filo_.scrivi(json{{"jsonrpc", "2.0"},
+                        {"id", "scenario-osserva"},
+                        {"method", "client/registerCapability"},
+                        {"params",
+                         {{"registrations",
+                           {{{"id", "scenario-file"},
+                             {"method", "workspace/didChangeWatchedFiles"},
+                             {"registerOptions", {{"watchers", {{{"globPattern", "**/*.{txt,TXT}"}}}}}}}}}}}}
+                       .dump());
     }
-    // Other notifications ("initialized", "$/cancelRequest", ...) ask nothing.
+    // Other notifications ("$/cancelRequest", ...) ask nothing.
   }
 
   // Called with the mutex held.
@@ -451,6 +469,7 @@ class server {
   bool inizializzato_ = false;
   bool chiuso_ = false;
   bool snippet_ = false;
+  bool osserva_file_ = false;  // the client registers file watchers when asked
 
   // Shared with the worker, under the mutex; the main thread alone changes
   // them, so it reads them without it.

@@ -509,6 +509,23 @@ TEST_F(server_lsp, DueTreniNellaCartellaUnaNotaDiceQualeCoppiaSiCompila) {
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+TEST_F(server_lsp, ChiedeDiOsservareIFileQuandoIlClientLoPermette) {
+  for (const bool permette : {true, false}) {
+    prova::cliente_lsp c;
+    c.inizializza(json::object(), {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", permette}}}}}});
+    c.chiedi("shutdown", nullptr);
+    const auto registra = std::find_if(c.non_presi().begin(), c.non_presi().end(), [](const json& m) {
+      return m.value("method", "") == "client/registerCapability";
+    });
+    EXPECT_EQ(registra != c.non_presi().end(), permette);
+    if (registra != c.non_presi().end()) {
+      EXPECT_EQ((*registra)["params"]["registrations"][0]["method"], "workspace/didChangeWatchedFiles");
+    }
+    c.notifica("exit", nullptr);
+    EXPECT_EQ(c.termina(), 0);
+  }
+}
+
 TEST_F(server_lsp, SenzaShutdownLUscitaE1) {
   prova::cliente_lsp c;
   c.inizializza();
