@@ -92,6 +92,31 @@ std::vector<azione> azioni(const documento& d, int prima, int ultima, const std:
     }
     if (!riga.record) continue;
     const std::vector<valore_scritto> v = valori_scritti(riga);
+    // The stretches of the chainage need no order.
+    if (!v.empty() && e_numero(v[0].testo) && e_posizione(riga.record->valori[0]) &&
+        std::string_view(riga.record->parola) != "progressiva chilometrica") {
+      const long long p = numero_scritto(v[0].testo);
+      for (int k = 0; k < n; ++k) {
+        const riga_descrizione& altra = d.righe[static_cast<std::size_t>(k)];
+        if (altra.record != riga.record) continue;
+        const std::vector<valore_scritto> w = valori_scritti(altra);
+        if (w.empty() || !e_numero(w[0].testo) || numero_scritto(w[0].testo) <= p) continue;
+        // The line taken out, its end with it, and put before line k.
+        const std::size_t fine_riga = riga.testo.size();
+        const bool ultima_riga = static_cast<std::size_t>(n) + 1 == d.righe.size();
+        azione a{"sposta " + std::string(riga.record->parola) + " " + std::to_string(p) + " prima della riga " +
+                     std::to_string(k + 1),
+                 false, -1, {}};
+        a.modifiche.push_back({k, 0, 0, std::string(riga.testo) + "\r\n"});
+        if (ultima_riga) {
+          a.modifiche.push_back({n - 1, d.righe[static_cast<std::size_t>(n - 1)].testo.size(), fine_riga, "", n});
+        } else {
+          a.modifiche.push_back({n, 0, 0, "", n + 1});
+        }
+        r.push_back(std::move(a));
+        break;
+      }
+    }
     for (std::size_t i = 0; i < v.size() && i < riga.record->valori.size(); ++i) {
       if (!sulla_griglia(riga.record->valori[i]) || !e_numero(v[i].testo)) continue;
       const long long p = numero_scritto(v[i].testo);

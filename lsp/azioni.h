@@ -23,8 +23,9 @@ struct diagnostica_ricevuta {
 
 struct sostituzione_azione {
   int riga = 0;
-  std::size_t da = 0, a = 0;  // bytes of the line replaced
+  std::size_t da = 0, a = 0;  // from byte `da` of `riga` to byte `a` of `riga_fine`
   std::string testo;
+  int riga_fine = -1;  // -1: `riga`
 };
 
 struct azione {
@@ -37,8 +38,9 @@ struct azione {
 // The fixes for lines `prima` to `ultima`: the keyword the "parola" warning
 // suggests; tabs turned to commas (the readers split fields at commas
 // only); a position off the 50 m grid where the format wants it on,
-// rounded as the compiler rounds; a "[fine]" at the end of a description
-// that lacks it.
+// rounded as the compiler rounds; a record before which one of its kind
+// holds a later position moved to its place, before the first such; a
+// "[fine]" at the end of a description that lacks it.
 std::vector<azione> azioni(const documento& d, int prima, int ultima, const std::vector<diagnostica_ricevuta>& diagnostiche);
 
 struct suggerimento {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace scenario::lsp {
@@ -64,6 +65,44 @@ TEST(azioni, OgniCorrezioneDaIlTestoGiusto) {
   // A description with its end wants none of them.
   const std::string pulito = "[generale]\r\nnumero vetture, 5\r\n[fine]\r\n";
   EXPECT_TRUE(azioni(analizza(pulito, descrizione::treno), 0, 100, {}).empty());
+}
+
+// The text after an action's edits, each from (line, byte) to (line,
+// byte) of the original text (CR LF line ends), applied from the last.
+std::string applica_tutto(const std::string& testo, const azione& a) {
+  std::vector<std::size_t> inizi = {0};
+  for (std::size_t i = testo.find("\r\n"); i != std::string::npos; i = testo.find("\r\n", i + 2)) inizi.push_back(i + 2);
+  std::vector<sostituzione_azione> m = a.modifiche;
+  std::sort(m.begin(), m.end(), [](const auto& x, const auto& y) { return x.riga > y.riga; });
+  std::string r = testo;
+  for (const sostituzione_azione& x : m) {
+    const std::size_t da = inizi.at(static_cast<std::size_t>(x.riga)) + x.da;
+    const std::size_t a = inizi.at(static_cast<std::size_t>(x.riga_fine < 0 ? x.riga : x.riga_fine)) + x.a;
+    r.replace(da, a - da, x.testo);
+  }
+  return r;
+}
+
+TEST(azioni, UnRecordFuoriOrdineVaAlSuoPosto) {
+  struct caso {
+    std::string prima, dopo;
+  };
+  const caso casi[] = {
+      {"[generale]\r\n[vel_limite]\r\nvelocita, 3000, 80\r\nvelocita, 2000, 60\r\nvelocita, 4000, 90\r\n[fine]\r\n",
+       "[generale]\r\n[vel_limite]\r\nvelocita, 2000, 60\r\nvelocita, 3000, 80\r\nvelocita, 4000, 90\r\n[fine]\r\n"},
+      // The last line, without its line end.
+      {"[generale]\r\n[vel_limite]\r\nvelocita, 1000, 80\r\nvelocita, 3000, 80\r\n[fine]\r\nvelocita, 2000, 60",
+       "[generale]\r\n[vel_limite]\r\nvelocita, 1000, 80\r\nvelocita, 2000, 60\r\nvelocita, 3000, 80\r\n[fine]"},
+  };
+  for (const caso& c : casi) {
+    std::vector<azione> a = azioni(analizza(c.prima, descrizione::treno), 0, 100, {});
+    const auto sposta = std::find_if(a.begin(), a.end(), [](const azione& x) { return x.titolo.starts_with("sposta"); });
+    ASSERT_NE(sposta, a.end()) << c.prima;
+    EXPECT_EQ(applica_tutto(c.prima, *sposta), c.dopo);
+  }
+  // In order: nothing to move.
+  const std::string in_ordine = "[generale]\r\nvelocita, 1000, 80\r\nvelocita, 2000, 60\r\n[fine]\r\n";
+  EXPECT_TRUE(azioni(analizza(in_ordine, descrizione::treno), 0, 100, {}).empty());
 }
 
 TEST(azioni, SuggerimentiCelleEProgressivaDopoOgniPosizione) {

@@ -118,7 +118,9 @@ json azioni_json(const std::vector<azione>& a, const std::string& uri, const rig
   for (const azione& x : a) {
     json modifiche = json::array();
     for (const sostituzione_azione& m : x.modifiche) {
-      modifiche.push_back({{"range", r.intervallo_json(m.riga, m.da, m.a)}, {"newText", m.testo}});
+      const int fine = m.riga_fine < 0 ? m.riga : m.riga_fine;
+      modifiche.push_back({{"range", {{"start", r.posizione_json(m.riga, m.da)}, {"end", r.posizione_json(fine, m.a)}}},
+                           {"newText", m.testo}});
     }
     json j = {{"title", x.titolo}, {"kind", "quickfix"}, {"edit", {{"changes", {{uri, modifiche}}}}}};
     if (x.preferita) j["isPreferred"] = true;
