@@ -195,9 +195,11 @@ class server {
     if (metodo == "textDocument/inlayHint") {
       if (!b) return rispondi(id, json::array());
       const documento d = analizza(b->testo(), tipo_della_bozza(*b));
+      // The pair outlives the analysis of its line, which points into its text.
+      coppia c;
       std::optional<documento> linea;
       if (d.tipo == descrizione::treno) {
-        const coppia c = trova_coppia(*b, bozze_);
+        c = trova_coppia(*b, bozze_);
         if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
       }
       const int prima = p.at("range").at("start").at("line");
