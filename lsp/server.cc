@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,6 +31,13 @@ enum : int {
 };
 
 using orologio = std::chrono::steady_clock;
+
+// The partner of an open document read from disk at its last compile, and
+// the file's time then.
+struct partner_su_disco {
+  std::string percorso;
+  std::filesystem::file_time_type ora{};
+};
 
 // The last part of a path, as messages name a file.
 std::string nome_del_file(const std::string& percorso) {
@@ -132,6 +140,10 @@ class server {
       return rispondi(id, nullptr);
     }
     if (metodo == "workspace/symbol") return rispondi(id, simboli_area(p.value("query", "")));
+    if (p.contains("textDocument") && p["textDocument"].is_object() && p["textDocument"].contains("uri") &&
+        p["textDocument"]["uri"].is_string()) {
+      partner_cambiato(p["textDocument"]["uri"].get<std::string>());
+    }
     static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
                                                        "textDocument/signatureHelp", "textDocument/documentSymbol",
                                                        "textDocument/formatting", "textDocument/codeAction",
@@ -387,6 +399,20 @@ class server {
     cv_.notify_all();
   }
 
+  // A request on a document whose partner on disk has changed since its
+  // last compile (an editor that watches no files tells nothing) compiles
+  // the pair again.
+  void partner_cambiato(const std::string& uri) {
+    std::lock_guard<std::mutex> l(mutex_);
+    const auto x = dal_disco_.find(uri);
+    if (x == dal_disco_.end() || x->second.percorso.empty() || in_attesa_.count(uri)) return;
+    std::error_code ec;
+    const auto ora = std::filesystem::last_write_time(x->second.percorso, ec);
+    if (ora == x->second.ora) return;
+    x->second.ora = ora;
+    in_attesa(uri);
+  }
+
   righe_client righe_della(const std::string& testo) const { return {righe_di(testo), unita_}; }
 
   // The worker: compiles the pairs of the documents waiting, once the
@@ -408,8 +434,10 @@ class server {
       const opzioni_diagnostica o = opzioni_;
       const unita_colonne u = unita_;
       l.unlock();
-      std::vector<json> pubblicazioni = diagnostica_aperti(uri, copia, o, u);
+      std::map<std::string, partner_su_disco> dal_disco;
+      std::vector<json> pubblicazioni = diagnostica_aperti(uri, copia, o, u, dal_disco);
       l.lock();
+      for (auto& [x, d] : dal_disco) dal_disco_[x] = std::move(d);
       if (generazione != generazione_) {
         // Stale: a change came in; its own round compiles these again.
         if (!fine_) in_attesa_.insert(uri.begin(), uri.end());
@@ -420,13 +448,21 @@ class server {
   }
 
   static std::vector<json> diagnostica_aperti(const std::set<std::string>& uri, const bozze& aperte,
-                                              const opzioni_diagnostica& o, unita_colonne u) {
+                                              const opzioni_diagnostica& o, unita_colonne u,
+                                              std::map<std::string, partner_su_disco>& dal_disco) {
     std::vector<json> r;
     std::set<std::pair<std::string, std::string>> fatte;
     for (const std::string& x : uri) {
       const bozza* b = aperte.trova(x);
       if (!b) continue;
       const coppia c = trova_coppia(*b, aperte);
+      const membro_coppia& altro = tipo_della_bozza(*b) == descrizione::linea ? c.treno : c.linea;
+      partner_su_disco& disco = dal_disco[x];
+      if (altro.presente && !altro.aperto && !altro.percorso.empty()) {
+        disco.percorso = altro.percorso;
+        std::error_code ec;
+        disco.ora = std::filesystem::last_write_time(altro.percorso, ec);
+      }
       if (!fatte.insert({c.linea.uri, c.treno.uri}).second) continue;
       const testo_coppia linea{*c.linea.contenuto, c.linea.presente, nome_del_file(c.linea.percorso)};
       const testo_coppia treno{*c.treno.contenuto, c.treno.presente, nome_del_file(c.treno.percorso)};
@@ -483,6 +519,7 @@ class server {
   orologio::time_point scadenza_{};
   bool fine_ = false;
   opzioni_diagnostica opzioni_;
+  std::map<std::string, partner_su_disco> dal_disco_;  // by the open document's URI
   unita_colonne unita_ = unita_colonne::utf16;
 };
 

@@ -496,6 +496,25 @@ TEST_F(server_lsp, RiferimentiDiUnaStazioneESimboliDellArea) {
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+TEST_F(server_lsp, UnaLineaCambiataSulDiscoSiRicompilaAllaRichiestaSeguente) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  apri(c, uri_treno, treno);
+  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  // The line on disk gets a sign on the cell of a signal of the train; the
+  // editor watches no files and the train is not edited.
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 7200, (X)\r\n");
+  prova::scrivi_file(cartella.file("linea.txt"), utf8_in_cp1252(con_cartello));
+  std::filesystem::last_write_time(cartella.file("linea.txt"),
+                                   std::filesystem::last_write_time(cartella.file("linea.txt")) + std::chrono::seconds(2));
+  c.chiedi("textDocument/documentSymbol", documento(uri_treno));
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
 TEST_F(server_lsp, DueTreniNellaCartellaUnaNotaDiceQualeCoppiaSiCompila) {
   prova::scrivi_file(cartella.file("treno2.txt"), utf8_in_cp1252(treno));
   prova::cliente_lsp c;
