@@ -19,6 +19,14 @@ std::string letterale(std::string_view s) {
   return r;
 }
 
+// Without snippets: the keyword's first form, and the comma after it when
+// its values are still to be typed (signature help names them).
+std::string schema_semplice(const record_descrizione& r, bool con_valori) {
+  std::string s = cp1252_in_utf8(r.forme[0]);
+  if (con_valori && !r.valori.empty()) s += ", ";
+  return s;
+}
+
 std::string schema(const record_descrizione& r, bool con_valori) {
   std::string s;
   int n = 1;
@@ -36,7 +44,7 @@ std::string schema(const record_descrizione& r, bool con_valori) {
 
 }  // namespace
 
-std::vector<proposta> proponi(const documento& d, int riga, std::size_t byte) {
+std::vector<proposta> proponi(const documento& d, int riga, std::size_t byte, bool snippet) {
   std::vector<proposta> p;
   if (riga < 0 || static_cast<std::size_t>(riga) >= d.righe.size()) return p;
   const riga_descrizione& r = d.righe[static_cast<std::size_t>(riga)];
@@ -69,8 +77,8 @@ std::vector<proposta> proponi(const documento& d, int riga, std::size_t byte) {
     if (!offri) continue;
     proposta q;
     q.etichetta = x.parola;
-    q.inserimento = schema(x, !solo_parola);
-    q.snippet = q.inserimento.find('$') != std::string::npos;
+    q.inserimento = snippet ? schema(x, !solo_parola) : schema_semplice(x, !solo_parola);
+    q.snippet = snippet && q.inserimento.find('$') != std::string::npos;
     q.dettaglio = std::to_string(x.valori.size()) + (x.valori.size() == 1 ? " valore: " : " valori: ") + x.significato;
     q.documentazione = riferimento_record(x);
     q.da = da;

@@ -1,6 +1,7 @@
 // Completion in a description: at the start of a line, the keywords of the
 // records that belong to the cursor's section (each with a snippet of its
-// values), the section headers and "[fine]".
+// values, for a client that takes snippets; the keyword and its comma for
+// one that does not), the section headers and "[fine]".
 #ifndef LSP_COMPLETAMENTO_H_
 #define LSP_COMPLETAMENTO_H_
 
@@ -22,7 +23,7 @@ struct proposta {
   std::size_t da = 0, a = 0;   // the bytes of the line replaced
 };
 
-std::vector<proposta> proponi(const documento& d, int riga, std::size_t byte);
+std::vector<proposta> proponi(const documento& d, int riga, std::size_t byte, bool snippet);
 
 }  // namespace scenario::lsp
 

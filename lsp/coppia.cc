@@ -35,6 +35,9 @@ coppia trova_coppia(const bozza& b, const bozze& aperte) {
   membro_coppia& altro = tipo == descrizione::linea ? c.treno : c.linea;
   proprio = {b.uri, b.percorso, b.contenuto, true, true};
   if (b.percorso.empty()) return c;
+  // The other descriptions of the folder left out, for the note.
+  int altre_linee = 0, altri_treni = 0;
+  const auto conta = [&](descrizione t) { ++(t == descrizione::linea ? altre_linee : altri_treni); };
 
   const std::filesystem::path cartella = std::filesystem::path(b.percorso).parent_path();
   const std::string io = normale(b.percorso);
@@ -42,11 +45,18 @@ coppia trova_coppia(const bozza& b, const bozze& aperte) {
   for (const auto& [uri, x] : aperte.tutte()) {
     if (x.percorso.empty() || normale(x.percorso) == io) continue;
     if (normale(std::filesystem::path(x.percorso).parent_path()) != normale(cartella)) continue;
-    if (!ha_generale(x.testo()) || tipo_della_bozza(x) == tipo) continue;
-    if (altro.presente && altro.percorso < x.percorso) continue;
+    if (!ha_generale(x.testo())) continue;
+    const descrizione t = tipo_della_bozza(x);
+    if (t == tipo) {
+      conta(t);
+      continue;
+    }
+    if (altro.presente) {
+      conta(t);
+      if (altro.percorso < x.percorso) continue;
+    }
     altro = {x.uri, x.percorso, x.contenuto, true, true};
   }
-  if (altro.presente) return c;
 
   std::vector<std::filesystem::path> file;
   std::error_code ec;
@@ -66,9 +76,19 @@ coppia trova_coppia(const bozza& b, const bozze& aperte) {
       if (c.errore.empty()) c.errore = f.filename().string() + ": " + x.descrizione();
       continue;
     }
-    if (!ha_generale(testo) || tipo_del_testo(testo, f.filename().string()) == tipo) continue;
+    if (!ha_generale(testo)) continue;
+    const descrizione t = tipo_del_testo(testo, f.filename().string());
+    if (t == tipo || altro.presente) {
+      conta(t);
+      continue;
+    }
     altro = {uri_da_percorso(f.string()), f.string(), std::make_shared<const std::string>(std::move(testo)), true, false};
-    break;
+  }
+  if ((altre_linee > 0 || altri_treni > 0) && altro.presente) {
+    const auto nome = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
+    c.nota = "la cartella ha " + std::string(altre_linee > 0 ? "più descrizioni della linea" : "") +
+             (altre_linee > 0 && altri_treni > 0 ? " e " : "") + (altri_treni > 0 ? "più descrizioni del treno" : "") +
+             ": si compilano insieme " + nome(c.linea.percorso) + " e " + nome(c.treno.percorso);
   }
   return c;
 }

@@ -8,7 +8,7 @@
 //   the folder's files ending in ".txt" (any letter case) and the documents
 //   open in the editor in that folder; an open document counts over the
 //   file on disk. With several candidates, an open one comes first, then
-//   the first by name.
+//   the first by name, and the author is told which pair is compiled.
 //
 // A description with no partner is compiled alone: a line against an empty
 // train (its own diagnostics only), a train not at all (it cannot be read
@@ -37,6 +37,9 @@ struct coppia {
   membro_coppia linea;
   membro_coppia treno;
   std::string errore;  // a partner that could not be read: why
+  // When the folder holds more than one line or train description: which
+  // two are compiled together; "" otherwise.
+  std::string nota;
 };
 
 // The pair of an open document.

@@ -1,5 +1,6 @@
 #include "lsp/diagnostiche.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -57,7 +58,6 @@ std::optional<std::string> in_cp1252(std::string_view testo, const std::vector<s
         d.messaggio = "\"" + std::string(carattere) +
                       "\": un carattere che Windows-1252 non contiene; la descrizione si salva in Windows-1252";
         guasti.push_back(std::move(d));
-        break;  // one a line
       }
       i += k;
     }
@@ -70,6 +70,131 @@ std::optional<std::string> in_cp1252(std::string_view testo, const std::vector<s
     guasti.push_back(std::move(d));
   }
   return std::nullopt;
+}
+
+// The spans of a line's fields, between commas, without their outer blanks.
+std::vector<std::pair<std::size_t, std::size_t>> campi_della_riga(std::string_view t) {
+  std::vector<std::pair<std::size_t, std::size_t>> r;
+  std::size_t inizio = 0;
+  while (true) {
+    std::size_t fine = t.find(',', inizio);
+    if (fine == std::string_view::npos) fine = t.size();
+    std::size_t a = inizio, b = fine;
+    while (a < b && (t[a] == ' ' || t[a] == '\t')) ++a;
+    while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) --b;
+    r.emplace_back(a, b);
+    if (fine == t.size()) return r;
+    inizio = fine + 1;
+  }
+}
+
+// The field a diagnosis is about: the value that holds its position when
+// it has one, else the keyword (a slip in a keyword is its own field).
+void sul_campo(diagnostica& d, const std::vector<std::string_view>& righe, const diagnosi& x) {
+  if (x.riga <= 0 || static_cast<std::size_t>(x.riga) > righe.size()) return;
+  const std::string_view t = righe[static_cast<std::size_t>(x.riga - 1)];
+  if (x.colonna > 0) {
+    // The compiler's column counts characters (one byte each in
+    // Windows-1252); the line here is UTF-8.
+    auto byte_del_carattere = [&t](std::size_t n) {
+      std::size_t b = 0;
+      for (; b < t.size() && n > 0; --n) {
+        ++b;
+        while (b < t.size() && (static_cast<unsigned char>(t[b]) & 0xC0) == 0x80) ++b;
+      }
+      return b;
+    };
+    const auto inizio = static_cast<std::size_t>(x.colonna - 1);
+    d.da = byte_del_carattere(inizio);
+    d.a = byte_del_carattere(inizio + static_cast<std::size_t>(std::max(x.larghezza, 1)));
+    return;
+  }
+  const auto campi = campi_della_riga(t);
+  std::pair<std::size_t, std::size_t> scelto = campi.front();
+  if (x.con_posizione || (!x.avviso && guasto_con_posizione(x.codice))) {
+    for (std::size_t k = 1; k < campi.size(); ++k) {
+      const std::string_view c = t.substr(campi[k].first, campi[k].second - campi[k].first);
+      if (!c.empty() && c == std::to_string(x.posizione)) {
+        scelto = campi[k];
+        break;
+      }
+    }
+  }
+  if (scelto.first < scelto.second) {
+    d.da = scelto.first;
+    d.a = scelto.second;
+  }
+}
+
+// A number field, or nothing.
+std::optional<long long> numero_del_campo(std::string_view t) {
+  if (t.empty()) return std::nullopt;
+  long long v = 0;
+  const bool meno = t[0] == '-';
+  if (meno) t.remove_prefix(1);
+  if (t.empty() || t.size() > 12) return std::nullopt;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return meno ? -v : v;
+}
+
+std::string minuscolo(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return r;
+}
+
+// The record a fault without a line of its own is about: for code 2 the
+// chainage stretch off the 50 m grid; for one with a position the object
+// record nearest to it (within 100 m), the train's first. Sets the file,
+// line and range; false when none is found.
+bool al_suo_record(diagnostica& d, int& f, const diagnosi& x, const std::vector<std::string_view> (&righe)[2],
+                   const testo_coppia* const (&testi)[2]) {
+  if (x.codice == 2 && !x.avviso && testi[0]->presente) {
+    for (std::size_t n = 0; n < righe[0].size(); ++n) {
+      const std::string_view t = righe[0][n];
+      const auto campi = campi_della_riga(t);
+      if (campi.size() < 3 || minuscolo(t.substr(campi[0].first, campi[0].second - campi[0].first)).find("progressiva") ==
+                                   std::string::npos) {
+        continue;
+      }
+      for (std::size_t k = 1; k <= 2; ++k) {
+        const auto v = numero_del_campo(t.substr(campi[k].first, campi[k].second - campi[k].first));
+        if (v && *v % 50 != 0) {
+          f = 0;
+          d.riga = static_cast<int>(n);
+          d.da = campi[k].first;
+          d.a = campi[k].second;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  if (!x.con_posizione && (x.avviso || !guasto_con_posizione(x.codice))) return false;
+  long long migliore = 101;
+  bool trovato = false;
+  for (int g = 1; g >= 0; --g) {
+    if (!testi[g]->presente) continue;
+    for (std::size_t n = 0; n < righe[g].size(); ++n) {
+      const std::string_view t = righe[g][n];
+      const auto campi = campi_della_riga(t);
+      if (campi.size() < 2 || t.substr(campi[0].first, 1) == "[") continue;
+      const auto v = numero_del_campo(t.substr(campi[1].first, campi[1].second - campi[1].first));
+      if (!v) continue;
+      const long long distanza = *v > x.posizione ? *v - x.posizione : x.posizione - *v;
+      if (distanza >= migliore) continue;
+      migliore = distanza;
+      trovato = true;
+      f = g;
+      d.riga = static_cast<int>(n);
+      d.da = campi[1].first;
+      d.a = campi[1].second;
+    }
+  }
+  return trovato;
 }
 
 }  // namespace
@@ -106,15 +231,30 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
   piattaforma_memoria memoria;
   // Only the diagnostics are wanted: the compiled files are let go.
   piattaforma_senza_scritture uscita(memoria);
-  const esito_compilazione e = compila_testi(uscita, identita_incorporata(), std::move(ansi[0]), std::move(ansi[1]), false);
-  for (const diagnosi& x : diagnosi_del_modello(e.m, {"1", "2"})) {
+  const esito_compilazione e = compila_testi(uscita, identita_incorporata(), std::move(ansi[0]), std::move(ansi[1]), true);
+  // The files by their names; the two kept apart should both have one.
+  nomi_sorgenti nomi{linea.nome.empty() ? "linea" : linea.nome, treno.nome.empty() ? "treno" : treno.nome};
+  if (nomi.linea == nomi.treno) nomi.treno += " (treno)";
+  const auto file_di = [&](const std::string& nome) { return nome == nomi.treno ? 1 : nome == nomi.linea ? 0 : -1; };
+  for (const diagnosi& x : diagnosi_del_modello(e.m, nomi)) {
     // The train's diagnostics mean nothing when its partner stands in empty,
     // nor the line's when the line is missing.
-    const int f = x.file == "2" ? 1 : 0;
+    int f = x.file == nomi.treno ? 1 : 0;
     if (!testi[f]->presente) continue;
     diagnostica d;
-    // Faults without a line (the track's completion) belong to the line.
+    // Faults without a line (the track's completion) go to the record they
+    // are about, or else to the line description's first line.
     sulla_riga(d, righe[f], x.riga - 1);
+    sul_campo(d, righe[f], x);
+    if (x.riga <= 0 && !al_suo_record(d, f, x, righe, testi)) sulla_riga(d, righe[f], 0);
+    // A slip in a keyword puts the rest of its line out of step: the
+    // fields after it, read as keywords, are not slips of their own.
+    if (x.avviso && std::string_view(nome_avviso(x.codice)) == "parola" && x.riga > 0) {
+      const std::vector<diagnostica>& gia = r[static_cast<std::size_t>(f)];
+      if (std::any_of(gia.begin(), gia.end(), [&](const diagnostica& y) { return y.codice == "parola" && y.riga == d.riga; })) {
+        continue;
+      }
+    }
     d.g = x.errore || o.severo ? gravita::errore : gravita::avviso;
     const std::string non_compilato = x.compilato ? "" : "(non compilato) ";
     if (!x.avviso) {
@@ -128,9 +268,20 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
     }
     // The record holding a cell, and any other record a diagnosis names.
     for (const luogo_correlato& c : x.correlati) {
-      if (c.riga <= 0 || (c.file != "1" && c.file != "2")) continue;
-      d.collegati.push_back({c.file == "2" ? 1 : 0, c.riga - 1, c.testo});
+      if (c.riga <= 0 || file_di(c.file) < 0) continue;
+      d.collegati.push_back({file_di(c.file), c.riga - 1, c.testo});
     }
+    r[static_cast<std::size_t>(f)].push_back(std::move(d));
+  }
+  // Where a reading stopped: the records past it were not compiled.
+  for (const json& a : json_arresti(e.m, nomi)) {
+    const int f = file_di(a["file"].get<std::string>());
+    if (f < 0 || !testi[f]->presente) continue;
+    diagnostica d;
+    sulla_riga(d, righe[f], a["dalla_riga"].get<int>() - 1);
+    d.g = gravita::informazione;
+    d.codice = "arresto";
+    d.messaggio = a["testo"].get<std::string>();
     r[static_cast<std::size_t>(f)].push_back(std::move(d));
   }
   if (e.stato == kStatoRapporto && testi[0]->presente) {

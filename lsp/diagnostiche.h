@@ -35,6 +35,7 @@ struct diagnostica {
 struct testo_coppia {
   std::string_view testo;  // UTF-8, as the editor holds it
   bool presente = true;  // false: the partner was not found; an empty text stands in
+  std::string nome;  // the file's name, as messages name it ("linea.txt"); "" for the default
 };
 
 struct opzioni_diagnostica {
@@ -42,7 +43,9 @@ struct opzioni_diagnostica {
 };
 
 // The diagnostics of the line description [0] and of the train description
-// [1] compiled together.
+// [1] compiled together, as "scenario compila" compiles them (the track
+// plan included): every fault and warning it shows, and the note of a
+// reading that stopped as information at the first record not compiled.
 std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& linea, const testo_coppia& treno,
                                                             const opzioni_diagnostica& o);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "compiler/celle_record.h"
 #include "platform/cp1252.h"
 
 namespace scenario::lsp {
@@ -26,13 +27,28 @@ bool e_posizione(const valore_record& v) {
          v.significato[0] == 'm';
 }
 
-// The cell of a point at `p` metres, as the compiler places it: round(p /
-// 50 + 1), halves to the even neighbour; a cut-off point at round(p / 50).
-std::string cella_di(const record_descrizione& r, long long p) {
-  const bool abbattimento = std::string_view(r.parola) == "abbattimento";
-  const double c = std::nearbyint(static_cast<double>(p) / 50.0 + (abbattimento ? 0.0 : 1.0));
-  return "cella " + std::to_string(static_cast<long long>(c)) + " (round(" + std::to_string(p) + " / 50" +
-         (abbattimento ? "" : " + 1") + "))";
+std::vector<int64_t> numeri_di(const riga_descrizione& r) {
+  std::vector<int64_t> n;
+  for (const valore_scritto& x : valori_scritti(r)) n.push_back(numero_scritto(x.testo));
+  return n;
+}
+
+// The cells the compiled files hold for the record of line `riga` from its
+// value `i`, in words: "cella 43 (velocità)". The profiles' records before
+// it count.
+std::string celle_del_valore(const documento& d, int riga, int i) {
+  cursori_profili cursori;
+  for (int n = 0; n < riga; ++n) {
+    const riga_descrizione& x = d.righe[static_cast<std::size_t>(n)];
+    if (x.record) celle_del_record(x.record->parola, numeri_di(x), cursori);
+  }
+  const riga_descrizione& r = d.righe[static_cast<std::size_t>(riga)];
+  std::string s;
+  for (const cella_record& c : celle_del_record(r.record->parola, numeri_di(r), cursori)) {
+    if (c.valore != i) continue;
+    s += (s.empty() ? "" : ", ") + std::string("cella ") + std::to_string(c.cella) + " (" + c.cosa + ")";
+  }
+  return s;
 }
 
 }  // namespace
@@ -78,8 +94,10 @@ std::string progressiva_di(const documento& linea, long long p) {
   }
   if (!scelto) return "";
   // The chainage runs down the line from each stretch's start, as the
-  // kilometre posts of the built-in line's signs read.
-  const long long km = scelto->progressiva + (scelto->indicatore == 1 ? 100 : 0) - (p - scelto->inizio);
+  // kilometre posts of the built-in line's signs read; the flag's 100 m is
+  // the simulator's, not the chainage shown (km 100+800 at 0 m for
+  // "progressiva chilometrica uno, 0, 100800, 1").
+  const long long km = scelto->progressiva - (p - scelto->inizio);
   const long long a = km < 0 ? -km : km;
   std::string metri = std::to_string(a % 1000);
   metri.insert(0, 3 - metri.size(), '0');
@@ -108,11 +126,14 @@ std::optional<spiegazione> spiega(const documento& d, int riga, std::size_t byte
     const valore_record& x = r.record->valori[static_cast<std::size_t>(i)];
     s.markdown = "**" + std::string(x.nome) + "** — valore " + std::to_string(i + 1) + " di `" + r.record->parola +
                  "`\n\n" + x.significato;
+    const std::string celle = v[static_cast<std::size_t>(i)].testo.empty() ? "" : celle_del_valore(d, riga, i);
+    if (!celle.empty()) s.markdown += "\n\n" + celle;
     if (e_posizione(x) && !v[static_cast<std::size_t>(i)].testo.empty()) {
       const long long p = numero_scritto(v[static_cast<std::size_t>(i)].testo);
-      s.markdown += "\n\n" + std::to_string(p) + " m: " + cella_di(*r.record, p);
       if (linea) {
-        if (std::string km = progressiva_di(*linea, p); !km.empty()) s.markdown += "; progressiva " + km;
+        if (std::string km = progressiva_di(*linea, p); !km.empty()) {
+          s.markdown += (celle.empty() ? "\n\n" : "; ") + std::to_string(p) + " m: progressiva " + km;
+        }
       }
     }
   }

@@ -110,3 +110,38 @@ json sostituzioni_json(const std::vector<sostituzione>& s, const righe_client& r
 }
 
 }  // namespace scenario::lsp
+
+namespace scenario::lsp {
+
+json azioni_json(const std::vector<azione>& a, const std::string& uri, const righe_client& r, const json& diagnostiche) {
+  json v = json::array();
+  for (const azione& x : a) {
+    json modifiche = json::array();
+    for (const sostituzione_azione& m : x.modifiche) {
+      const int fine = m.riga_fine < 0 ? m.riga : m.riga_fine;
+      modifiche.push_back({{"range", {{"start", r.posizione_json(m.riga, m.da)}, {"end", r.posizione_json(fine, m.a)}}},
+                           {"newText", m.testo}});
+    }
+    json j = {{"title", x.titolo}, {"kind", "quickfix"}, {"edit", {{"changes", {{uri, modifiche}}}}}};
+    if (x.preferita) j["isPreferred"] = true;
+    if (x.diagnostica >= 0 && static_cast<std::size_t>(x.diagnostica) < diagnostiche.size()) {
+      j["diagnostics"] = json::array({diagnostiche[static_cast<std::size_t>(x.diagnostica)]});
+    }
+    v.push_back(std::move(j));
+  }
+  return v;
+}
+
+json suggerimenti_json(const std::vector<suggerimento>& s, const righe_client& r) {
+  json v = json::array();
+  for (const suggerimento& x : s) v.push_back({{"position", r.posizione_json(x.riga, x.byte)}, {"label", x.testo}, {"paddingLeft", true}});
+  return v;
+}
+
+json pieghe_json(const std::vector<piega>& p) {
+  json v = json::array();
+  for (const piega& x : p) v.push_back({{"startLine", x.prima}, {"endLine", x.ultima}, {"kind", "region"}});
+  return v;
+}
+
+}  // namespace scenario::lsp

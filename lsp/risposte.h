@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "lsp/azioni.h"
 #include "lsp/completamento.h"
 #include "lsp/diagnostiche.h"
 #include "lsp/documentazione.h"
@@ -37,6 +39,11 @@ json proposte_json(const std::vector<proposta>& p, int riga, const righe_client&
 json firma_json(const firma& f);
 json simboli_json(const std::vector<simbolo>& s, const righe_client& r);
 json sostituzioni_json(const std::vector<sostituzione>& s, const righe_client& r);
+// Code actions as edits of the document `uri`; `diagnostiche` are those the
+// client sent, which the actions name.
+json azioni_json(const std::vector<azione>& a, const std::string& uri, const righe_client& r, const json& diagnostiche);
+json suggerimenti_json(const std::vector<suggerimento>& s, const righe_client& r);
+json pieghe_json(const std::vector<piega>& p);
 
 }  // namespace scenario::lsp
 

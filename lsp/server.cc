@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -13,6 +14,7 @@
 #include "lsp/analisi.h"
 #include "lsp/bozze.h"
 #include "lsp/coppia.h"
+#include "lsp/navigazione.h"
 #include "lsp/risposte.h"
 #include "lsp/trasporto.h"
 
@@ -29,6 +31,19 @@ enum : int {
 };
 
 using orologio = std::chrono::steady_clock;
+
+// The partner of an open document read from disk at its last compile, and
+// the file's time then.
+struct partner_su_disco {
+  std::string percorso;
+  std::filesystem::file_time_type ora{};
+};
+
+// The last part of a path, as messages name a file.
+std::string nome_del_file(const std::string& percorso) {
+  const auto barra = percorso.find_last_of("/\\");
+  return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
+}
 
 class server {
  public:
@@ -124,9 +139,16 @@ class server {
       chiuso_ = true;
       return rispondi(id, nullptr);
     }
+    if (metodo == "workspace/symbol") return rispondi(id, simboli_area(p.value("query", "")));
+    if (p.contains("textDocument") && p["textDocument"].is_object() && p["textDocument"].contains("uri") &&
+        p["textDocument"]["uri"].is_string()) {
+      partner_cambiato(p["textDocument"]["uri"].get<std::string>());
+    }
     static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
                                                        "textDocument/signatureHelp", "textDocument/documentSymbol",
-                                                       "textDocument/formatting"};
+                                                       "textDocument/formatting", "textDocument/codeAction",
+                                                       "textDocument/inlayHint", "textDocument/foldingRange",
+                                                       "textDocument/definition", "textDocument/references"};
     if (!kSuDocumento.count(metodo)) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
     const bozza* b = bozze_.trova(p.at("textDocument").at("uri").get<std::string>());
     if (metodo == "textDocument/hover") {
@@ -149,7 +171,7 @@ class server {
       const righe_client r = righe_della(b->testo());
       int riga = 0;
       const std::size_t byte = r.byte_di(p.at("position"), riga);
-      return rispondi(id, proposte_json(proponi(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte), riga, r));
+      return rispondi(id, proposte_json(proponi(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte, snippet_), riga, r));
     }
     if (metodo == "textDocument/signatureHelp") {
       if (!b) return rispondi(id, nullptr);
@@ -163,8 +185,102 @@ class server {
       if (!b) return rispondi(id, json::array());
       return rispondi(id, simboli_json(simboli(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
     }
+    if (metodo == "textDocument/codeAction") {
+      if (!b) return rispondi(id, json::array());
+      const righe_client r = righe_della(b->testo());
+      const json& diagnostiche = p.at("context").at("diagnostics");
+      std::vector<diagnostica_ricevuta> ricevute;
+      for (const json& x : diagnostiche) {
+        diagnostica_ricevuta y;
+        int fine = 0;
+        y.da = r.byte_di(x.at("range").at("start"), y.riga);
+        y.a = r.byte_di(x.at("range").at("end"), fine);
+        if (x.contains("code")) y.codice = x["code"].is_string() ? x["code"].get<std::string>() : x["code"].dump();
+        y.messaggio = x.value("message", "");
+        ricevute.push_back(std::move(y));
+      }
+      const int prima = p.at("range").at("start").at("line");
+      const int ultima = p.at("range").at("end").at("line");
+      return rispondi(id, azioni_json(azioni(analizza(b->testo(), tipo_della_bozza(*b)), prima, ultima, ricevute),
+                                      b->uri, r, diagnostiche));
+    }
+    if (metodo == "textDocument/inlayHint") {
+      if (!b) return rispondi(id, json::array());
+      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
+      // The pair outlives the analysis of its line, which points into its text.
+      coppia c;
+      std::optional<documento> linea;
+      if (d.tipo == descrizione::treno) {
+        c = trova_coppia(*b, bozze_);
+        if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
+      }
+      const int prima = p.at("range").at("start").at("line");
+      const int ultima = p.at("range").at("end").at("line");
+      return rispondi(id, suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
+                                            righe_della(b->testo())));
+    }
+    if (metodo == "textDocument/definition" || metodo == "textDocument/references") {
+      if (!b) return rispondi(id, json::array());
+      const righe_client r = righe_della(b->testo());
+      int riga = 0;
+      r.byte_di(p.at("position"), riga);
+      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
+      const coppia c = trova_coppia(*b, bozze_);
+      const membro_coppia& altro = d.tipo == descrizione::linea ? c.treno : c.linea;
+      std::optional<documento> a;
+      if (altro.presente) a = analizza(*altro.contenuto, d.tipo == descrizione::linea ? descrizione::treno : descrizione::linea);
+      const righe_client ra = righe_della(*altro.contenuto);
+      json luoghi = json::array();
+      const documento* partner = a ? &*a : nullptr;
+      const bool riferimenti = metodo == "textDocument/references";
+      std::vector<luogo_vicino> trovati = riferimenti ? riferimenti_stazione(d, riga, partner) : oggetti_vicini(d, riga, partner);
+      // The station itself only when the client asks for the declaration.
+      if (riferimenti && !trovati.empty() && !p.value("context", json::object()).value("includeDeclaration", true)) {
+        trovati.erase(trovati.begin());
+      }
+      for (const luogo_vicino& x : trovati) {
+        luoghi.push_back({{"uri", x.documento == 0 ? b->uri : altro.uri},
+                          {"range", (x.documento == 0 ? r : ra).intervallo_json(x.riga, x.da, x.a)}});
+      }
+      return rispondi(id, luoghi);
+    }
+    if (metodo == "textDocument/foldingRange") {
+      if (!b) return rispondi(id, json::array());
+      return rispondi(id, pieghe_json(pieghe(analizza(b->testo(), tipo_della_bozza(*b)))));
+    }
     if (!b) return rispondi(id, json::array());
     return rispondi(id, sostituzioni_json(formatta(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
+  }
+
+  // The stations and the signs of the open documents and of their
+  // partners whose name holds the query, in any letter case.
+  json simboli_area(const std::string& domanda) {
+    const auto basso = [](std::string x) {
+      for (char& c : x) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      return x;
+    };
+    const std::string cercato = basso(domanda);
+    std::map<std::string, std::pair<std::shared_ptr<const std::string>, descrizione>> testi;
+    for (const auto& [uri, b] : bozze_.tutte()) {
+      const coppia c = trova_coppia(b, bozze_);
+      if (c.linea.presente) testi.emplace(c.linea.uri, std::make_pair(c.linea.contenuto, descrizione::linea));
+      if (c.treno.presente) testi.emplace(c.treno.uri, std::make_pair(c.treno.contenuto, descrizione::treno));
+    }
+    json r = json::array();
+    for (const auto& [uri, t] : testi) {
+      const righe_client righe = righe_della(*t.first);
+      for (const simbolo& sezione : simboli(analizza(*t.first, t.second))) {
+        for (const simbolo& x : sezione.figli) {
+          if (x.tipo != tipo_simbolo::stazione && x.tipo != tipo_simbolo::cartello) continue;
+          if (basso(x.nome).find(cercato) == std::string::npos) continue;
+          r.push_back({{"name", x.nome},
+                       {"kind", static_cast<int>(x.tipo)},
+                       {"containerName", sezione.nome},
+                       {"location", {{"uri", uri}, {"range", righe.intervallo_json(x.riga_nome, x.nome_da, x.nome_a)}}}});
+        }
+      }
+    }
+    return r;
   }
 
   json inizializza(const json& p) {
@@ -177,6 +293,20 @@ class server {
       }
     }
     unita_ = codifica == "utf-8" ? unita_colonne::utf8 : unita_colonne::utf16;
+    // Snippets only to a client that says it expands them: another inserts
+    // their place holders as they are.
+    const json* voce = &p;
+    for (const char* k : {"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"}) {
+      voce = voce->is_object() && voce->contains(k) ? &(*voce)[k] : nullptr;
+      if (!voce) break;
+    }
+    snippet_ = voce && voce->is_boolean() && voce->get<bool>();
+    voce = &p;
+    for (const char* k : {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"}) {
+      voce = voce->is_object() && voce->contains(k) ? &(*voce)[k] : nullptr;
+      if (!voce) break;
+    }
+    osserva_file_ = voce && voce->is_boolean() && voce->get<bool>();
     if (p.contains("initializationOptions")) impostazioni(p["initializationOptions"]);
     return {{"capabilities",
              {{"positionEncoding", codifica},
@@ -185,7 +315,13 @@ class server {
               {"completionProvider", {{"triggerCharacters", {"["}}}},
               {"signatureHelpProvider", {{"triggerCharacters", {","}}, {"retriggerCharacters", {" "}}}},
               {"documentSymbolProvider", true},
-              {"documentFormattingProvider", true}}},
+              {"documentFormattingProvider", true},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"inlayHintProvider", true},
+              {"foldingRangeProvider", true},
+              {"definitionProvider", true},
+              {"referencesProvider", true},
+              {"workspaceSymbolProvider", true}}},
             {"serverInfo", {{"name", "scenario"}, {"version", kVersione}}}};
   }
 
@@ -227,6 +363,9 @@ class server {
       ++generazione_;
       in_attesa_.erase(uri);
       notifica("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
+      // A partner closed falls back to its file on disk: the pairs of the
+      // documents still open are compiled again.
+      for (const auto& [altro, b] : bozze_.tutte()) in_attesa(altro);
     } else if (metodo == "textDocument/didSave" || metodo == "workspace/didChangeWatchedFiles") {
       // A file on disk changed: the pairs of every open document may too.
       std::lock_guard<std::mutex> l(mutex_);
@@ -236,8 +375,20 @@ class server {
       impostazioni(s.contains("scenario") ? s["scenario"] : s);
       std::lock_guard<std::mutex> l(mutex_);
       for (const auto& [uri, b] : bozze_.tutte()) in_attesa(uri);
+    } else if (metodo == "initialized" && osserva_file_) {
+      // The partners on disk: the client tells when a description changes
+      // there, and the open documents' pairs are compiled again.
+      filo_.scrivi(json{{"jsonrpc", "2.0"},
+                        {"id", "scenario-osserva"},
+                        {"method", "client/registerCapability"},
+                        {"params",
+                         {{"registrations",
+                           {{{"id", "scenario-file"},
+                             {"method", "workspace/didChangeWatchedFiles"},
+                             {"registerOptions", {{"watchers", {{{"globPattern", "**/*.{txt,TXT}"}}}}}}}}}}}}
+                       .dump());
     }
-    // Other notifications ("initialized", "$/cancelRequest", ...) ask nothing.
+    // Other notifications ("$/cancelRequest", ...) ask nothing.
   }
 
   // Called with the mutex held.
@@ -246,6 +397,20 @@ class server {
     in_attesa_.insert(uri);
     scadenza_ = orologio::now() + std::chrono::milliseconds(ritardo_);
     cv_.notify_all();
+  }
+
+  // A request on a document whose partner on disk has changed since its
+  // last compile (an editor that watches no files tells nothing) compiles
+  // the pair again.
+  void partner_cambiato(const std::string& uri) {
+    std::lock_guard<std::mutex> l(mutex_);
+    const auto x = dal_disco_.find(uri);
+    if (x == dal_disco_.end() || x->second.percorso.empty() || in_attesa_.count(uri)) return;
+    std::error_code ec;
+    const auto ora = std::filesystem::last_write_time(x->second.percorso, ec);
+    if (ora == x->second.ora) return;
+    x->second.ora = ora;
+    in_attesa(uri);
   }
 
   righe_client righe_della(const std::string& testo) const { return {righe_di(testo), unita_}; }
@@ -269,8 +434,10 @@ class server {
       const opzioni_diagnostica o = opzioni_;
       const unita_colonne u = unita_;
       l.unlock();
-      std::vector<json> pubblicazioni = diagnostica_aperti(uri, copia, o, u);
+      std::map<std::string, partner_su_disco> dal_disco;
+      std::vector<json> pubblicazioni = diagnostica_aperti(uri, copia, o, u, dal_disco);
       l.lock();
+      for (auto& [x, d] : dal_disco) dal_disco_[x] = std::move(d);
       if (generazione != generazione_) {
         // Stale: a change came in; its own round compiles these again.
         if (!fine_) in_attesa_.insert(uri.begin(), uri.end());
@@ -281,16 +448,24 @@ class server {
   }
 
   static std::vector<json> diagnostica_aperti(const std::set<std::string>& uri, const bozze& aperte,
-                                              const opzioni_diagnostica& o, unita_colonne u) {
+                                              const opzioni_diagnostica& o, unita_colonne u,
+                                              std::map<std::string, partner_su_disco>& dal_disco) {
     std::vector<json> r;
     std::set<std::pair<std::string, std::string>> fatte;
     for (const std::string& x : uri) {
       const bozza* b = aperte.trova(x);
       if (!b) continue;
       const coppia c = trova_coppia(*b, aperte);
+      const membro_coppia& altro = tipo_della_bozza(*b) == descrizione::linea ? c.treno : c.linea;
+      partner_su_disco& disco = dal_disco[x];
+      if (altro.presente && !altro.aperto && !altro.percorso.empty()) {
+        disco.percorso = altro.percorso;
+        std::error_code ec;
+        disco.ora = std::filesystem::last_write_time(altro.percorso, ec);
+      }
       if (!fatte.insert({c.linea.uri, c.treno.uri}).second) continue;
-      const testo_coppia linea{*c.linea.contenuto, c.linea.presente};
-      const testo_coppia treno{*c.treno.contenuto, c.treno.presente};
+      const testo_coppia linea{*c.linea.contenuto, c.linea.presente, nome_del_file(c.linea.percorso)};
+      const testo_coppia treno{*c.treno.contenuto, c.treno.presente, nome_del_file(c.treno.percorso)};
       std::array<std::vector<diagnostica>, 2> d = diagnostica_coppia(linea, treno, o);
       const membro_coppia* membri[2] = {&c.linea, &c.treno};
       for (int f = 0; f < 2; ++f) {
@@ -303,6 +478,15 @@ class server {
                              : "nessuna descrizione del treno nella cartella: la linea è compilata con un treno vuoto";
         if (!c.errore.empty()) m.messaggio += " (" + c.errore + ")";
         d[static_cast<std::size_t>(1 - f)].insert(d[static_cast<std::size_t>(1 - f)].begin(), std::move(m));
+      }
+      if (!c.nota.empty()) {
+        for (int f = 0; f < 2; ++f) {
+          diagnostica m;
+          m.g = gravita::informazione;
+          m.codice = "coppia";
+          m.messaggio = c.nota;
+          d[static_cast<std::size_t>(f)].insert(d[static_cast<std::size_t>(f)].begin(), std::move(m));
+        }
       }
       const std::vector<std::string> uri_file = {c.linea.uri, c.treno.uri};
       const std::vector<righe_client> righe = {{righe_di(*c.linea.contenuto), u}, {righe_di(*c.treno.contenuto), u}};
@@ -322,6 +506,8 @@ class server {
   int ritardo_;
   bool inizializzato_ = false;
   bool chiuso_ = false;
+  bool snippet_ = false;
+  bool osserva_file_ = false;  // the client registers file watchers when asked
 
   // Shared with the worker, under the mutex; the main thread alone changes
   // them, so it reads them without it.
@@ -333,6 +519,7 @@ class server {
   orologio::time_point scadenza_{};
   bool fine_ = false;
   opzioni_diagnostica opzioni_;
+  std::map<std::string, partner_su_disco> dal_disco_;  // by the open document's URI
   unita_colonne unita_ = unita_colonne::utf16;
 };
 

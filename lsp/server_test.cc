@@ -10,6 +10,7 @@
 
 #include "common/limiti.h"
 #include "lsp/protocollo.h"
+#include "platform/cp1252.h"
 #include "tests/cliente_lsp.h"
 #include "tests/coppia_incorporata.h"
 #include "tests/prova.h"
@@ -75,6 +76,12 @@ TEST_F(server_lsp, UnaParolaSbagliataHaLaSuaDiagnosticaCheSparisceQuandoSiCorreg
   });
   ASSERT_NE(slip, d.end()) << d.dump(1);
   EXPECT_EQ((*slip)["range"]["start"]["line"], riga);
+  // The keyword, not the whole line; and one diagnostic for the slip, not
+  // another for the fields it puts out of step.
+  EXPECT_EQ((*slip)["range"]["start"]["character"], 0);
+  EXPECT_EQ((*slip)["range"]["end"]["character"], 7);
+  EXPECT_EQ(std::count_if(d.begin(), d.end(), [&](const json& x) { return x["range"]["start"]["line"] == riga; }), 1)
+      << d.dump(1);
   EXPECT_EQ((*slip)["severity"], 2);
   EXPECT_EQ((*slip)["code"], "parola");
   EXPECT_EQ((*slip)["source"], "scenario");
@@ -83,6 +90,66 @@ TEST_F(server_lsp, UnaParolaSbagliataHaLaSuaDiagnosticaCheSparisceQuandoSiCorreg
 
   sostituisci_tutto(c, uri_treno, treno, 2);
   EXPECT_EQ(diagnostiche_versione(c, uri_treno, 2), json::array());
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+// A value outside its range: the diagnostic covers the value, as the
+// compiler's column and width give it, and the kind is the compiler's.
+TEST_F(server_lsp, UnValoreFuoriIntervalloCopreIlSuoCampo) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  const std::string segnale = "segnale,    7200,   2, 2, 3,  0, 0,    0,  0,0,0, 230";
+  std::string t = treno;
+  const std::size_t dove = t.find(segnale);
+  ASSERT_NE(dove, std::string::npos);
+  t.replace(dove + segnale.size() - 3, 3, "300");
+  const int riga = prova::riga_con(t, "segnale,    7200");
+  apri(c, uri_treno, t);
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  const auto x = std::find_if(d.begin(), d.end(), [](const json& y) { return y["code"] == "intervallo"; });
+  ASSERT_NE(x, d.end()) << d.dump(1);
+  EXPECT_EQ((*x)["range"]["start"]["line"], riga);
+  EXPECT_EQ((*x)["range"]["start"]["character"], segnale.size() - 3);
+  EXPECT_EQ((*x)["range"]["end"]["character"], segnale.size());
+  EXPECT_NE((*x)["message"].get<std::string>().find("nei file 44"), std::string::npos) << x->dump();
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, LaCorrezioneRapidaISuggerimentiELePieghe) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  std::string sbagliato = treno;
+  sbagliato.replace(sbagliato.find("stazione,    3250"), 8, "stazone");
+  const int riga = prova::riga_con(sbagliato, "stazone");
+  apri(c, uri_treno, sbagliato);
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  const json azioni = c.chiedi("textDocument/codeAction",
+                               {{"textDocument", {{"uri", uri_treno}}},
+                                {"range", {{"start", {{"line", riga}, {"character", 0}}}, {"end", {{"line", riga}, {"character", 0}}}}},
+                                {"context", {{"diagnostics", d}}}})
+                          .value()["result"];
+  const auto fix = std::find_if(azioni.begin(), azioni.end(), [](const json& a) { return a.value("isPreferred", false); });
+  ASSERT_NE(fix, azioni.end()) << azioni.dump(1);
+  EXPECT_EQ((*fix)["kind"], "quickfix");
+  const json modifica = (*fix)["edit"]["changes"][uri_treno][0];
+  EXPECT_EQ(modifica["newText"], "stazione");
+  EXPECT_EQ(modifica["range"]["start"], (json{{"line", riga}, {"character", 0}}));
+  EXPECT_EQ(modifica["range"]["end"], (json{{"line", riga}, {"character", 7}}));
+  EXPECT_EQ((*fix)["diagnostics"][0]["code"], "parola");
+
+  const int riga_segnale = prova::riga_con(treno, "segnale,    7200");
+  const json h = c.chiedi("textDocument/inlayHint",
+                          {{"textDocument", {{"uri", uri_treno}}},
+                           {"range", {{"start", {{"line", riga_segnale}, {"character", 0}}}, {"end", {{"line", riga_segnale + 1}, {"character", 0}}}}}})
+                     .value()["result"];
+  ASSERT_FALSE(h.empty()) << h.dump();
+  EXPECT_EQ(h[0]["label"], "cella 145, km 93+600");
+  EXPECT_EQ(h[0]["position"], (json{{"line", riga_segnale}, {"character", 16}}));
+
+  const json p = c.chiedi("textDocument/foldingRange", documento(uri_treno)).value()["result"];
+  const auto stazioni = std::find_if(p.begin(), p.end(), [&](const json& x) { return x["startLine"] == prova::riga_con(treno, "[stazioni]"); });
+  ASSERT_NE(stazioni, p.end()) << p.dump();
+  EXPECT_GT((*stazioni)["endLine"].get<int>(), prova::riga_con(treno, "ZELMORIO"));
   EXPECT_EQ(c.chiudi(), 0);
 }
 
@@ -98,7 +165,7 @@ TEST_F(server_lsp, UnGuastoVaAllaRigaConIlSuoCodiceEDiventaErroreConSevero) {
   t.replace(t.find(secondo), secondo.size(), "segnale,    6000,   2, 2, 3,  0, 0,    0,  0,0,0, 230");
   apri(c, uri_treno, t);
   const json d = diagnostiche_versione(c, uri_treno, 1);
-  ASSERT_EQ(d.size(), 2u) << d.dump(1);
+  ASSERT_EQ(d.size(), 3u) << d.dump(1);
   EXPECT_EQ(d[0]["code"], "scartato");
   EXPECT_EQ(d[0]["severity"], 1);  // a warning, counted as a fault
   EXPECT_EQ(d[0]["range"]["start"]["line"], prova::riga_con(t, "segnale,    6000,   1"));
@@ -106,11 +173,15 @@ TEST_F(server_lsp, UnGuastoVaAllaRigaConIlSuoCodiceEDiventaErroreConSevero) {
   EXPECT_EQ(d[1]["severity"], 1);
   EXPECT_EQ(d[1]["range"]["start"]["line"], prova::riga_con(t, "segnale,    6000,   2"));
   EXPECT_NE(d[1]["message"].get<std::string>().find("codice 16 a 6000 m"), std::string::npos);
+  // The reading stopped there: a note, at the first record not compiled.
+  EXPECT_EQ(d[2]["code"], "arresto");
+  EXPECT_EQ(d[2]["severity"], 3);
+  EXPECT_EQ(d[2]["range"]["start"]["line"], prova::riga_con(t, "segnale,    6000,   2") + 1);
 
   // Without --severo the warning is a warning.
   c.notifica("workspace/didChangeConfiguration", {{"settings", {{"scenario", {{"severo", false}}}}}});
   const json d2 = diagnostiche_versione(c, uri_treno, 1);
-  ASSERT_EQ(d2.size(), 2u);
+  ASSERT_EQ(d2.size(), 3u);
   EXPECT_EQ(d2[0]["severity"], 2);
 }
 
@@ -148,15 +219,19 @@ TEST_F(server_lsp, UnCarattereCheWindows1252NonContieneAllaSuaRiga) {
   prova::cliente_lsp c;
   c.inizializza();
   std::string t = treno;
-  t.replace(t.find("ZELMORIO PAESE"), 14, "ZELMORIO → PAESE");
+  t.replace(t.find("ZELMORIO PAESE"), 14, "ZELMORIO → PAESE ő");
   t.replace(t.find("TASCAVIA"), 8, "TASCAVIA €");  // in Windows-1252
   apri(c, uri_treno, t);
   const json d = diagnostiche_versione(c, uri_treno, 1);
-  ASSERT_EQ(d.size(), 1u) << d.dump(1);
-  EXPECT_EQ(d[0]["code"], "codifica");
-  EXPECT_EQ(d[0]["range"]["start"]["line"], prova::riga_con(t, "ZELMORIO"));
+  // Each character that cannot be saved, not only the first of its line.
+  ASSERT_EQ(d.size(), 2u) << d.dump(1);
   const std::string riga = t.substr(t.rfind('\n', t.find("ZELMORIO")) + 1);
+  for (const json& x : d) {
+    EXPECT_EQ(x["code"], "codifica");
+    EXPECT_EQ(x["range"]["start"]["line"], prova::riga_con(t, "ZELMORIO"));
+  }
   EXPECT_EQ(d[0]["range"]["start"]["character"], riga.find("→"));  // ASCII before it: bytes are UTF-16 units
+  EXPECT_EQ(d[1]["range"]["start"]["character"], riga.find("→") + 8);  // "→" is one unit, 3 bytes
 }
 
 TEST_F(server_lsp, UnaDescrizioneOltre64MiBERifiutata) {
@@ -181,9 +256,11 @@ TEST_F(server_lsp, UnaDescrizioneOltre64MiBERifiutata) {
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+json con_snippet() { return {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}; }
+
 TEST_F(server_lsp, HoverCompletamentoFirmaEStruttura) {
   prova::cliente_lsp c;
-  c.inizializza();
+  c.inizializza(json::object(), con_snippet());
   apri(c, uri_treno, treno);
   apri(c, uri_linea, linea);
   const int riga_segnale = prova::riga_con(treno, "segnale,    7200");
@@ -202,9 +279,17 @@ TEST_F(server_lsp, HoverCompletamentoFirmaEStruttura) {
   EXPECT_NE(h["contents"]["value"].get<std::string>().find("**sx** — valore 2 di `segnale`"), std::string::npos);
   // A position: its cell and its chainage, from the line of the pair.
   h = c.chiedi("textDocument/hover", a_posizione(uri_treno, riga_segnale, 13)).value()["result"];
-  EXPECT_NE(h["contents"]["value"].get<std::string>().find("cella 145 (round(7200 / 50 + 1))"), std::string::npos)
+  EXPECT_NE(h["contents"]["value"].get<std::string>().find("cella 145 (segnale)"), std::string::npos) << h.dump();
+  EXPECT_NE(h["contents"]["value"].get<std::string>().find("km 93+600 (tratto uno)"), std::string::npos) << h.dump();
+  // A change of speed holds from round(p / 50) on, not a signal's cell;
+  // the chainage at 0 m is the one written.
+  const int riga_velocita = prova::riga_con(treno, "velocita,    2150");
+  h = c.chiedi("textDocument/hover", a_posizione(uri_treno, riga_velocita, 14)).value()["result"];
+  EXPECT_NE(h["contents"]["value"].get<std::string>().find("cella 43 (velocità)"), std::string::npos) << h.dump();
+  const int riga_km = prova::riga_con(linea, "progressiva chilometrica uno");
+  h = c.chiedi("textDocument/hover", a_posizione(uri_linea, riga_km, 33)).value()["result"];
+  EXPECT_NE(h["contents"]["value"].get<std::string>().find("0 m: progressiva km 100+800 (tratto uno)"), std::string::npos)
       << h.dump();
-  EXPECT_NE(h["contents"]["value"].get<std::string>().find("km 93+700 (tratto uno)"), std::string::npos) << h.dump();
 
   // Completion at the start of a new line in [stazioni].
   const int riga_stazioni = prova::riga_con(treno, "[stazioni]");
@@ -247,6 +332,29 @@ TEST_F(server_lsp, HoverCompletamentoFirmaEStruttura) {
   EXPECT_EQ(c.chiudi(), 0);
 }
 
+// A client that does not say it expands snippets (Neovim 0.7 without a
+// snippet plugin) would insert their place holders as text.
+TEST_F(server_lsp, SenzaSupportoDegliSnippetIlCompletamentoETestoSemplice) {
+  for (const json& capacita : {json::object(), json{{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", false}}}}}}}}}) {
+    prova::cliente_lsp c;
+    c.inizializza(json::object(), capacita);
+    std::string t = treno;
+    t.insert(t.find("[segnali]") + std::string("[segnali]\r\n").size(), "se\r\n");
+    apri(c, uri_treno, t);
+    const int riga = prova::riga_con(treno, "[segnali]") + 1;
+    const json p = c.chiedi("textDocument/completion", a_posizione(uri_treno, riga, 2)).value()["result"];
+    ASSERT_FALSE(p["items"].empty());
+    for (const json& x : p["items"]) {
+      EXPECT_EQ(x["insertTextFormat"], 1) << x.dump();
+      EXPECT_EQ(x["textEdit"]["newText"].get<std::string>().find('$'), std::string::npos) << x.dump();
+    }
+    const auto segnale = std::find_if(p["items"].begin(), p["items"].end(), [](const json& x) { return x["label"] == "segnale"; });
+    ASSERT_NE(segnale, p["items"].end());
+    EXPECT_EQ((*segnale)["textEdit"]["newText"], "segnale, ");
+    EXPECT_EQ(c.chiudi(), 0);
+  }
+}
+
 TEST_F(server_lsp, LaFormattazioneAllineaSenzaCambiareCiòCheILettoriVedono) {
   prova::cliente_lsp c;
   c.inizializza();
@@ -269,6 +377,11 @@ TEST_F(server_lsp, UnMessaggioMalformatoOUnMetodoSconosciutoNonFermanoIlServer) 
   EXPECT_EQ(c.attendi([](const json& m) { return m.contains("error"); }).value()["error"]["code"], -32700);
   c.invia_grezzo("Content-Type: x\r\n\r\n");
   EXPECT_EQ(c.attendi([](const json& m) { return m.contains("error"); }).value()["error"]["code"], -32600);
+  // A header that promises fewer bytes than its body holds: the frame is
+  // refused and the next one served.
+  c.invia_grezzo("Content-Length: 20\r\n\r\n" + json{{"jsonrpc", "2.0"}, {"id", 999}, {"method", "shutdown"}}.dump());
+  EXPECT_EQ(c.attendi([](const json& m) { return m.contains("error"); }).value()["error"]["code"], -32700);
+  EXPECT_EQ(c.chiedi("textDocument/nonEsiste", json::object()).value()["error"]["code"], -32601);
   c.invia({{"jsonrpc", "2.0"}, {"id", 1000}, {"params", {}}});
   EXPECT_EQ(c.risposta(1000).value()["error"]["code"], -32600);
   EXPECT_EQ(c.chiedi("textDocument/nonEsiste", json::object()).value()["error"]["code"], -32601);
@@ -282,6 +395,176 @@ TEST_F(server_lsp, UnMessaggioMalformatoOUnMetodoSconosciutoNonFermanoIlServer) 
   EXPECT_TRUE(s["result"].is_array());
   for (const json& m : c.non_presi()) EXPECT_FALSE(m.contains("error")) << m.dump();
   EXPECT_EQ(c.chiudi(), 0);
+}
+
+// The fixture pair whose diagnostics "scenario compila" shows in its test:
+// the editor gets the same ones, track plan included, the stop as a note.
+TEST_F(server_lsp, LaCompilazioneEQuellaDelComandoConLaPianta) {
+  const std::string linea_guasti = cp1252_in_utf8(prova::leggi_file(prova::fixture_autori("guasti_linea.txt")));
+  const std::string treno_guasti = cp1252_in_utf8(prova::leggi_file(prova::fixture_autori("guasti_treno.txt")));
+  prova::scrivi_file(cartella.file("linea.txt"), utf8_in_cp1252(linea_guasti));
+  prova::cliente_lsp c;
+  c.inizializza();
+  apri(c, uri_treno, treno_guasti);
+  apri(c, uri_linea, linea_guasti);
+  const json dl = diagnostiche_versione(c, uri_linea, 1);
+  const json dt = diagnostiche_versione(c, uri_treno, 1);
+  const auto riga_codice = [](const json& d) {
+    std::vector<std::pair<int, std::string>> r;
+    for (const json& x : d) r.emplace_back(x["range"]["start"]["line"].get<int>() + 1, x["code"].is_string() ? x["code"].get<std::string>() : std::to_string(x["code"].get<int>()));
+    return r;
+  };
+  // Code 2 (no line of its own) at the chainage stretch off the grid, code
+  // 12 at the slowdown whose marks find no cell.
+  const std::vector<std::pair<int, std::string>> attese_linea = {
+      {3, "2"}, {4, "parola"}, {7, "sovrapposizione"}, {10, "parola"}, {11, "pendenza"}, {15, "sostituzione"}, {15, "velocita"}};
+  const std::vector<std::pair<int, std::string>> attese_treno = {
+      {8, "velocita"}, {9, "ordine"}, {17, "sostituzione"}, {17, "12"}, {19, "15"}, {20, "arresto"}};
+  std::vector<std::pair<int, std::string>> linea_vista = riga_codice(dl), treno_visto = riga_codice(dt);
+  for (const auto& x : attese_linea) EXPECT_NE(std::find(linea_vista.begin(), linea_vista.end(), x), linea_vista.end()) << x.first << " " << x.second << dl.dump(1);
+  for (const auto& x : attese_treno) EXPECT_NE(std::find(treno_visto.begin(), treno_visto.end(), x), treno_visto.end()) << x.first << " " << x.second << dt.dump(1);
+  const auto arresto = std::find_if(dt.begin(), dt.end(), [](const json& x) { return x["code"] == "arresto"; });
+  ASSERT_NE(arresto, dt.end());
+  EXPECT_EQ((*arresto)["severity"], 3);
+  EXPECT_NE((*arresto)["message"].get<std::string>().find("la lettura si è fermata alla riga 19"), std::string::npos);
+  // Messages name the files by their names.
+  const std::string tutto = dl.dump() + dt.dump();
+  EXPECT_NE(tutto.find("linea.txt:13"), std::string::npos) << tutto;
+  EXPECT_EQ(tutto.find("(1:"), std::string::npos) << tutto;
+
+  // A curve keyword without its class digit stops both descriptions: code
+  // 103 at its line.
+  std::string l = linea_guasti;
+  l.insert(l.find("[curve]") + std::string("[curve]\r\n").size(), "curvad, 100, 100\r\n");
+  sostituisci_tutto(c, uri_linea, l, 2);
+  const json d103 = diagnostiche_versione(c, uri_linea, 2);
+  const auto c103 = std::find_if(d103.begin(), d103.end(), [](const json& x) { return x["code"] == 103; });
+  ASSERT_NE(c103, d103.end()) << d103.dump(1);
+  EXPECT_EQ((*c103)["range"]["start"]["line"], prova::riga_con(l, "curvad, 100"));
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, ChiusaLaLineaSiRicompilaIlTrenoConQuellaSulDisco) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  apri(c, uri_treno, treno);
+  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  // The line, unsaved, with a sign on the cell of a signal of the train:
+  // the signal's fault 16 is the train's.
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 7200, (X)\r\n");
+  apri(c, uri_linea, con_cartello);
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  c.notifica("textDocument/didClose", documento(uri_linea));
+  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, LaDefinizioneVaAgliOggettiSulleStesseCelleDelleDueDescrizioni) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 7200, (X)\r\n");
+  apri(c, uri_linea, con_cartello);
+  apri(c, uri_treno, treno);
+  const int riga_segnale = prova::riga_con(treno, "segnale,    7200");
+  const json d = c.chiedi("textDocument/definition", a_posizione(uri_treno, riga_segnale, 2)).value()["result"];
+  const json atteso = {{"uri", uri_linea},
+                       {"range", {{"start", {{"line", prova::riga_con(con_cartello, "cartello_indicatore, 7200")}, {"character", 0}}},
+                                  {"end", {{"line", prova::riga_con(con_cartello, "cartello_indicatore, 7200")}, {"character", 19}}}}}};
+  EXPECT_NE(std::find(d.begin(), d.end(), atteso), d.end()) << d.dump(1);
+  // And back, from the sign to the signal.
+  const json indietro = c.chiedi("textDocument/definition",
+                                 a_posizione(uri_linea, prova::riga_con(con_cartello, "cartello_indicatore, 7200"), 2))
+                            .value()["result"];
+  const auto segnale = std::find_if(indietro.begin(), indietro.end(), [&](const json& x) {
+    return x["uri"] == uri_treno && x["range"]["start"]["line"] == riga_segnale;
+  });
+  EXPECT_NE(segnale, indietro.end()) << indietro.dump(1);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, RiferimentiDiUnaStazioneESimboliDellArea) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  // ZELMORIO PAESE, kind 27, 300 m: its zone runs from 3100 to 3400 m.
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 3200, (ZONA)\r\n");
+  apri(c, uri_linea, con_cartello);
+  apri(c, uri_treno, treno);
+  const int riga_stazione = prova::riga_con(treno, "ZELMORIO PAESE");
+  const json r = c.chiedi("textDocument/references", {{"textDocument", {{"uri", uri_treno}}},
+                                                      {"position", {{"line", riga_stazione}, {"character", 2}}},
+                                                      {"context", {{"includeDeclaration", true}}}})
+                     .value()["result"];
+  ASSERT_EQ(r.size(), 2u) << r.dump(1);
+  EXPECT_EQ(r[0]["uri"], uri_treno);
+  EXPECT_EQ(r[0]["range"]["start"]["line"], riga_stazione);
+  EXPECT_EQ(r[1]["uri"], uri_linea);
+  EXPECT_EQ(r[1]["range"]["start"]["line"], prova::riga_con(con_cartello, "cartello_indicatore, 3200"));
+
+  const json w = c.chiedi("workspace/symbol", {{"query", "zelm"}}).value()["result"];
+  ASSERT_EQ(w.size(), 1u) << w.dump(1);
+  EXPECT_EQ(w[0]["name"], "ZELMORIO PAESE");
+  EXPECT_EQ(w[0]["location"]["uri"], uri_treno);
+  const json cartelli = c.chiedi("workspace/symbol", {{"query", "pla km)(98"}}).value()["result"];
+  ASSERT_EQ(cartelli.size(), 1u) << cartelli.dump(1);
+  EXPECT_EQ(cartelli[0]["name"], "(PLA km)(98+212)");
+  EXPECT_EQ(cartelli[0]["location"]["uri"], uri_linea);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, UnaLineaCambiataSulDiscoSiRicompilaAllaRichiestaSeguente) {
+  prova::cliente_lsp c;
+  c.inizializza();
+  apri(c, uri_treno, treno);
+  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  // The line on disk gets a sign on the cell of a signal of the train; the
+  // editor watches no files and the train is not edited.
+  std::string con_cartello = linea;
+  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
+                      "cartello_indicatore, 7200, (X)\r\n");
+  prova::scrivi_file(cartella.file("linea.txt"), utf8_in_cp1252(con_cartello));
+  std::filesystem::last_write_time(cartella.file("linea.txt"),
+                                   std::filesystem::last_write_time(cartella.file("linea.txt")) + std::chrono::seconds(2));
+  c.chiedi("textDocument/documentSymbol", documento(uri_treno));
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, DueTreniNellaCartellaUnaNotaDiceQualeCoppiaSiCompila) {
+  prova::scrivi_file(cartella.file("treno2.txt"), utf8_in_cp1252(treno));
+  prova::cliente_lsp c;
+  c.inizializza();
+  apri(c, uri_treno, treno);
+  const json d = diagnostiche_versione(c, uri_treno, 1);
+  ASSERT_EQ(d.size(), 1u) << d.dump(1);
+  EXPECT_EQ(d[0]["code"], "coppia");
+  EXPECT_EQ(d[0]["severity"], 3);
+  EXPECT_EQ(d[0]["message"], "la cartella ha più descrizioni del treno: si compilano insieme linea.txt e treno.txt");
+  EXPECT_EQ(c.chiudi(), 0);
+}
+
+TEST_F(server_lsp, ChiedeDiOsservareIFileQuandoIlClientLoPermette) {
+  for (const bool permette : {true, false}) {
+    prova::cliente_lsp c;
+    c.inizializza(json::object(), {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", permette}}}}}});
+    c.chiedi("shutdown", nullptr);
+    const auto registra = std::find_if(c.non_presi().begin(), c.non_presi().end(), [](const json& m) {
+      return m.value("method", "") == "client/registerCapability";
+    });
+    EXPECT_EQ(registra != c.non_presi().end(), permette);
+    if (registra != c.non_presi().end()) {
+      EXPECT_EQ((*registra)["params"]["registrations"][0]["method"], "workspace/didChangeWatchedFiles");
+    }
+    c.notifica("exit", nullptr);
+    EXPECT_EQ(c.termina(), 0);
+  }
 }
 
 TEST_F(server_lsp, SenzaShutdownLUscitaE1) {

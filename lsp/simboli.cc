@@ -40,6 +40,19 @@ std::optional<simbolo> simbolo_record(const riga_descrizione& r, int riga) {
     s.tipo = tipo_simbolo::curva;
     s.nome = std::string(r.campi.front().testo) + " " + posizione;
     if (v.size() >= 2) s.dettaglio = "lunga " + std::to_string(numero_scritto(v[1].testo)) + " m";
+  } else if (parola == "cartello_indicatore") {
+    s.tipo = tipo_simbolo::cartello;
+    const valore_scritto& testo = v.back();
+    s.nome = v.size() >= 2 && !testo.testo.empty() ? std::string(testo.testo) : "cartello " + posizione;
+    s.dettaglio = "cartello, " + posizione;
+  } else if (parola == "indicatori_vmax") {
+    s.tipo = tipo_simbolo::cartello;
+    s.nome = "velocità massima " + posizione;
+    if (v.size() >= 2) s.dettaglio = std::to_string(numero_scritto(v[1].testo)) + " km/h";
+  } else if (parola == "montagna") {
+    s.tipo = tipo_simbolo::montagna;
+    s.nome = "montagna " + posizione;
+    if (v.size() >= 2) s.dettaglio = "fino a " + std::to_string(numero_scritto(v[1].testo)) + " m";
   } else {
     return std::nullopt;
   }

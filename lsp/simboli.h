@@ -12,7 +12,15 @@
 namespace scenario::lsp {
 
 // The protocol's kinds of symbol that the outline uses.
-enum class tipo_simbolo { sezione = 3, curva = 12, segnale = 14, stazione = 19, rallentamento = 24 };
+enum class tipo_simbolo {
+  sezione = 3,
+  curva = 12,
+  segnale = 14,
+  cartello = 15,
+  montagna = 18,
+  stazione = 19,
+  rallentamento = 24
+};
 
 struct simbolo {
   std::string nome;

@@ -1,16 +1,18 @@
 #include "lsp/trasporto.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace scenario::lsp {
 namespace {
 
+char minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Header names compare without regard to case (they are HTTP-like).
 bool stesso_nome(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto basso = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (basso(a[i]) != basso(b[i])) return false;
+    if (minuscola(a[i]) != minuscola(b[i])) return false;
   }
   return true;
 }
@@ -21,10 +23,40 @@ std::string_view senza_spazi(std::string_view s) {
   return s;
 }
 
+// Where "content-length:" starts in a line, in any case; npos without it.
+std::size_t inizio_lunghezza(std::string_view riga) {
+  constexpr std::string_view kNome = "content-length:";
+  if (riga.size() < kNome.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i + kNome.size() <= riga.size(); ++i) {
+    if (stesso_nome(riga.substr(i, kNome.size()), kNome)) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The bytes read or passed over at a time: a body is held as it arrives,
+// never reserved from the length its header claims.
+constexpr std::size_t kPasso = std::size_t{1} << 16;
+
 }  // namespace
 
+trasporto::trasporto(std::istream& in, std::ostream& out, std::size_t massimo)
+    : in_(in), out_(out), legato_(in.tie(nullptr)), massimo_(massimo), scrittore_([this] { scrivi_tutto(); }) {}
+
+trasporto::~trasporto() {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    fine_ = true;
+  }
+  cv_.notify_all();
+  scrittore_.join();
+  in_.tie(legato_);
+}
+
 std::optional<messaggio_letto> trasporto::leggi() {
-  std::optional<std::size_t> lunghezza;
+  // The length as a plain number and a flag: an optional here draws a
+  // false maybe-uninitialized warning from GCC.
+  std::size_t lunghezza = 0;
+  bool con_lunghezza = false;
   bool errata = false;
   bool qualcosa = false;
   std::string riga;
@@ -36,6 +68,15 @@ std::optional<messaggio_letto> trasporto::leggi() {
     if (riga.empty()) {
       if (!qualcosa) continue;
       break;
+    }
+    // Text before a Content-Length, on its line or on lines of its own, is
+    // what is left of a body longer than its header said: the header starts
+    // again there.
+    const std::size_t cl = inizio_lunghezza(riga);
+    if (cl != std::string::npos) {
+      riga.erase(0, cl);
+      con_lunghezza = false;
+      errata = false;
     }
     qualcosa = true;
     const auto due_punti = riga.find(':');
@@ -52,25 +93,58 @@ std::optional<messaggio_letto> trasporto::leggi() {
       errata = true;
     } else {
       lunghezza = n;
+      con_lunghezza = true;
     }
   }
-  if (errata || !lunghezza) return messaggio_letto{messaggio_letto::tipo::intestazione_errata, {}};
-  if (*lunghezza > kMassimoMessaggio) {
-    in_.ignore(static_cast<std::streamsize>(*lunghezza));
-    if (static_cast<std::size_t>(in_.gcount()) != *lunghezza) return std::nullopt;
+  if (errata || !con_lunghezza) return messaggio_letto{messaggio_letto::tipo::intestazione_errata, {}};
+  if (lunghezza > massimo_) {
+    // Read and dropped, not ignore()d: ignore() looks at the byte after
+    // the last one it takes, and so waits for the client's next message,
+    // which the client sends only once it has the answer to this one.
+    std::string scarto(kPasso, '\0');
+    for (std::size_t resto = lunghezza; resto > 0;) {
+      const std::size_t n = std::min(resto, kPasso);
+      in_.read(scarto.data(), static_cast<std::streamsize>(n));
+      if (static_cast<std::size_t>(in_.gcount()) != n) return std::nullopt;
+      resto -= n;
+    }
     return messaggio_letto{messaggio_letto::tipo::troppo_grande, {}};
   }
   messaggio_letto m;
-  m.corpo.resize(*lunghezza);
-  in_.read(m.corpo.data(), static_cast<std::streamsize>(*lunghezza));
-  if (static_cast<std::size_t>(in_.gcount()) != *lunghezza) return std::nullopt;
+  while (m.corpo.size() < lunghezza) {
+    const std::size_t gia = m.corpo.size();
+    const std::size_t n = std::min(lunghezza - gia, kPasso);
+    m.corpo.resize(gia + n);
+    in_.read(m.corpo.data() + gia, static_cast<std::streamsize>(n));
+    if (static_cast<std::size_t>(in_.gcount()) != n) return std::nullopt;
+  }
   return m;
 }
 
-void trasporto::scrivi(const std::string& corpo) {
-  std::lock_guard<std::mutex> l(scrittura_);
-  out_ << "Content-Length: " << corpo.size() << "\r\n\r\n" << corpo;
-  out_.flush();
+void trasporto::scrivi(std::string corpo) {
+  std::string messaggio = "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n";
+  messaggio += corpo;
+  corpo = {};
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    coda_.push_back(std::move(messaggio));
+  }
+  cv_.notify_all();
+}
+
+void trasporto::scrivi_tutto() {
+  std::unique_lock<std::mutex> l(mutex_);
+  while (true) {
+    cv_.wait(l, [this] { return fine_ || !coda_.empty(); });
+    if (coda_.empty()) return;
+    std::string m = std::move(coda_.front());
+    coda_.pop_front();
+    l.unlock();
+    out_.write(m.data(), static_cast<std::streamsize>(m.size()));
+    out_.flush();
+    m = {};
+    l.lock();
+  }
 }
 
 }  // namespace scenario::lsp

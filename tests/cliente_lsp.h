@@ -14,6 +14,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,30 +75,66 @@ class lettura_tubo : public std::streambuf {
   std::string buffer_;
 };
 
+// The server's output. Unbuffered, each write goes to the pipe at once; or
+// buffered, as a process's standard output is, so that bytes written from
+// two threads at once, or flushed from one while another writes, come out
+// mixed as they would there.
 class scrittura_tubo : public std::streambuf {
  public:
   explicit scrittura_tubo(tubo& t) : t_(t) {}
+  void con_buffer() { setp(buffer_, buffer_ + sizeof buffer_); }
 
  protected:
   int_type overflow(int_type c) override {
+    sync();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
       const char x = traits_type::to_char_type(c);
-      t_.scrivi(&x, 1);
+      if (pbase()) {
+        *pptr() = x;
+        pbump(1);
+      } else {
+        t_.scrivi(&x, 1);
+      }
     }
     return traits_type::not_eof(c);
   }
   std::streamsize xsputn(const char* p, std::streamsize n) override {
-    t_.scrivi(p, static_cast<std::size_t>(n));
+    if (!pbase()) {
+      t_.scrivi(p, static_cast<std::size_t>(n));
+      return n;
+    }
+    for (std::streamsize i = 0; i < n; ++i) {
+      if (pptr() == epptr()) sync();
+      *pptr() = p[i];
+      pbump(1);
+    }
     return n;
+  }
+  int sync() override {
+    if (pbase() && pptr() > pbase()) {
+      t_.scrivi(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+      setp(buffer_, buffer_ + sizeof buffer_);
+    }
+    return 0;
   }
 
  private:
   tubo& t_;
+  char buffer_[4096];
 };
+
+// How the server's streams are set: on their own, or as a process's
+// standard input and output are (the output buffered, the input tied to it
+// so that every read flushes it, as std::cin is tied to std::cout).
+enum class flussi { semplici, come_processo };
 
 class cliente_lsp {
  public:
-  explicit cliente_lsp(lsp::opzioni_server o = {0}) {
+  explicit cliente_lsp(lsp::opzioni_server o = {0}, flussi f = flussi::semplici) {
+    if (f == flussi::come_processo) {
+      scrittura_.con_buffer();
+      in_.tie(&out_);
+    }
     server_ = std::thread([this, o] { stato_ = lsp::esegui_server(in_, out_, o); });
   }
   ~cliente_lsp() {
@@ -132,15 +169,30 @@ class cliente_lsp {
     std::optional<json> trovato;
     dal_server_.attendi(
         [&](const std::string& dati) {
-          while (true) {
+          // Every message must be whole: its header, exactly, where the
+          // last one ended, and a body that parses. A broken one ends the
+          // wait; the test finds it in rotti().
+          while (rotti_.empty()) {
             const auto fine_intestazione = dati.find("\r\n\r\n", letti_);
             if (fine_intestazione == std::string::npos) break;
-            const auto cl = dati.find("Content-Length: ", letti_);
-            const std::size_t n = std::stoul(dati.substr(cl + 16, fine_intestazione - cl - 16));
+            constexpr std::string_view kNome = "Content-Length: ";
+            const std::string numero = dati.substr(letti_ + kNome.size(), fine_intestazione - letti_ - kNome.size());
+            if (dati.compare(letti_, kNome.size(), kNome) != 0 || numero.empty() ||
+                numero.find_first_not_of("0123456789") != std::string::npos) {
+              rotti_.push_back(dati.substr(letti_, 200));
+              return true;
+            }
+            const std::size_t n = std::stoul(numero);
             if (dati.size() < fine_intestazione + 4 + n) break;
-            messaggi_.push_back(json::parse(dati.substr(fine_intestazione + 4, n)));
+            json m = json::parse(dati.substr(fine_intestazione + 4, n), nullptr, false);
+            if (m.is_discarded()) {
+              rotti_.push_back(dati.substr(letti_, 200));
+              return true;
+            }
+            messaggi_.push_back(std::move(m));
             letti_ = fine_intestazione + 4 + n;
           }
+          if (!rotti_.empty()) return true;
           for (std::size_t i = 0; i < messaggi_.size(); ++i) {
             if (vero(messaggi_[i])) {
               trovato = messaggi_[i];
@@ -161,9 +213,11 @@ class cliente_lsp {
   }
   // What the server has sent and the test has not taken.
   const std::vector<json>& non_presi() const { return messaggi_; }
+  // The start of every message that came out broken.
+  const std::vector<std::string>& rotti() const { return rotti_; }
 
-  void inizializza(const json& opzioni = json::object()) {
-    chiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", json::object()},
+  void inizializza(const json& opzioni = json::object(), const json& capacita = json::object()) {
+    chiedi("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", capacita},
                           {"initializationOptions", opzioni}});
     notifica("initialized", json::object());
   }
@@ -191,6 +245,7 @@ class cliente_lsp {
   int ultimo_id_ = 0;
   std::size_t letti_ = 0;
   std::vector<json> messaggi_;
+  std::vector<std::string> rotti_;
 };
 
 }  // namespace scenario::prova

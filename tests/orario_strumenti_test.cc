@@ -33,7 +33,7 @@ TEST(OrarioStrumenti, CompilaLoDiceAllaRigaDellaStazione) {
 
 TEST(OrarioStrumenti, LEditorLoMostraAllaRiga) {
   const std::string linea = prova::testo_crlf(prova::kLineaOrario), treno = prova::testo_crlf(prova::kTrenoOrario);
-  const auto d = lsp::diagnostica_coppia({linea}, {treno}, {});
+  const auto d = lsp::diagnostica_coppia({linea, true, "linea.txt"}, {treno, true, "treno.txt"}, {});
   bool trovata = false;
   for (const lsp::diagnostica& x : d[1]) {
     if (x.codice != "orario") continue;

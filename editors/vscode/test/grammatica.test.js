@@ -88,13 +88,48 @@ test('the built-in pair: headers, keywords, numbers, texts and commas at their s
   for (const t of trovati.get('constant.numeric.integer.scenario')) assert.match(t, /^-?\d+$/);
 });
 
-test('a slip and a comment', async () => {
+test('a slip, and no comment syntax: the format has none', async () => {
   const g = await grammatica();
   const [commento, sbagliato, segnale] = tokenizza(g, '-- fermate del mattino\r\nstazone, 3250, 27\r\nSEGNALE, -50, 1');
-  assert.deepStrictEqual(commento, [['-- fermate del mattino', 'comment.line.double-dash.scenario']]);
+  assert.ok(!commento.some(([, s]) => s.startsWith('comment')), JSON.stringify(commento));
   assert.ok(!sbagliato.some(([, s]) => s === 'keyword.other.record.scenario'));
   assert.deepStrictEqual(segnale.filter(([t]) => t.trim() !== '').slice(0, 3).map(([t, s]) => [t.trim(), s]), [
     ['SEGNALE', 'keyword.other.record.scenario'], [',', 'punctuation.separator.field.scenario'],
     ['-50', 'constant.numeric.integer.scenario'],
   ]);
+});
+
+// Every written form of every record that `scenario formato` lists is a
+// keyword, in any case where the readers ignore case; where they respect
+// it, the same form in other cases is not.
+test('every keyword form of scenario formato, and the forms the readers refuse', async () => {
+  const g = await grammatica();
+  const elenco = execFileSync(strumento, ['formato']).toString('utf8');
+  const nomi = [...elenco.matchAll(/^  (\S.*?)\s{2,}\d+ valor/gm)].map((m) => m[1]);
+  assert.ok(nomi.length >= 19, elenco);
+  const parola = (testo) => {
+    const [riga] = tokenizza(g, testo + ', 1');
+    const primo = riga.find(([t]) => t.trim() !== '');
+    return primo[1] === 'keyword.other.record.scenario' && primo[0].trim() === testo;
+  };
+  let forme = 0;
+  for (const nome of nomi) {
+    const descrizione = execFileSync(strumento, ['formato', nome]).toString('utf8');
+    const riga = descrizione.match(/forme scritte: (.*)/)[1];
+    const rispettate = /maiuscole rispettate/.test(descrizione);
+    for (const [, forma] of riga.matchAll(/"([^"]+)"/g)) {
+      ++forme;
+      assert.ok(parola(forma), `${forma} is a keyword`);
+      const maiuscola = forma[0].toUpperCase() + forma.slice(1);
+      for (const altra of [forma.toUpperCase(), maiuscola]) {
+        if (altra === forma) continue;
+        assert.strictEqual(parola(altra), !rispettate, `${altra}: ${rispettate ? 'refused' : 'taken'} by the readers`);
+      }
+    }
+  }
+  assert.ok(forme >= 30, `${forme} forms`);
+  for (const rifiutata of ['Sfondo uno', 'PROGRESSIVA CHILOMETRICA UNO', 'Ripetizione segnali 4 codici', 'curvad7',
+    'curvad', 'stazion', 'sfondo quattro']) {
+    assert.ok(!parola(rifiutata), `${rifiutata} is no keyword`);
+  }
 });
