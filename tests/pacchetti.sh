@@ -193,7 +193,9 @@ strumento() {  # NAME ARGUMENTS...: outputs in NAME.linux.* and NAME.windows.*
   echo "scenario $1: stato $(cat "$lavoro/$nome.linux.stato"), uscita ($(wc -l <"$lavoro/$nome.linux.out") righe)" \
     "ed errore ($(wc -l <"$lavoro/$nome.linux.err") righe) uguali byte per byte"
 }
-strumento incorporata compila "descrizioni è/línea.txt" "descrizioni è/trèno.txt" --out "uscità/più/giù"
+# The built-in train gives a signal with sx 1 a time, which the files drop:
+# that one kind is accepted, any other slip fails the compile.
+strumento incorporata compila "descrizioni è/línea.txt" "descrizioni è/trèno.txt" --out "uscità/più/giù" --accetta scartato
 [ "$(cat "$lavoro/incorporata.linux.stato")" = 0 ] || fallisci "la coppia incorporata non compila pulita"
 strumento guasti compila "descrizioni è/guasti_línea.txt" "descrizioni è/guasti_trèno.txt" --out "uscità/guasti"
 grep -q '^descrizioni è/guasti_línea.txt:4: avviso' "$lavoro/guasti.windows.err" || fallisci "nome accentato perso nella diagnostica"
