@@ -42,7 +42,7 @@ std::string ora_scritta(int64_t secondi) {
   return t;
 }
 
-analisi_orario analizza_orario(const modello& m, const parametri_marcia& p) {
+analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool con_corsa) {
   analisi_orario o;
   o.parametri = p;
   std::set<int32_t> viste;
@@ -82,8 +82,23 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p) {
     if (!s.ferma || i == 0 || i + 1 == o.stazioni.size()) s.sosta = 0;
     if (s.ferma) fermate.push_back(s.posizione);
   }
-  o.corsa = corsa_piu_breve(dati_marcia_del_modello(m), o.stazioni.front().posizione, o.stazioni.back().posizione,
-                            fermate, p);
+  const dati_marcia dati = dati_marcia_del_modello(m);
+  // The train stands at every stop, so the run from one stop to the next
+  // does not depend on the rest: without the whole run, each section is
+  // timed on the run of the two stops around it, held one at a time.
+  corsa_minima tratto;
+  std::size_t fermata = 0;
+  auto tempo_tra = [&](int32_t x, int32_t y) {
+    if (con_corsa) return o.corsa.tempo_tra(x, y);
+    while (fermata + 2 < fermate.size() && fermate[fermata + 1] <= x) ++fermata;
+    if (tratto.velocita.empty() || tratto.da != fermate[fermata]) {
+      tratto = corsa_piu_breve(dati, fermate[fermata], fermate[fermata + 1], {}, p);
+    }
+    return tratto.tempo_tra(x, y);
+  };
+  if (con_corsa) {
+    o.corsa = corsa_piu_breve(dati, o.stazioni.front().posizione, o.stazioni.back().posizione, fermate, p);
+  }
 
   std::size_t precedente = o.stazioni.size();
   for (std::size_t i = 0; i < o.stazioni.size(); ++i) {
@@ -93,7 +108,7 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p) {
       sezione_orario s;
       s.da = precedente;
       s.a = i;
-      s.corsa = o.corsa.tempo_tra(o.stazioni[precedente].posizione, a.posizione);
+      s.corsa = tempo_tra(o.stazioni[precedente].posizione, a.posizione);
       s.minimo = s.corsa + a.sosta;
       int64_t tra = int64_t{a.orario} - o.stazioni[precedente].orario;
       if (tra < 0) tra += kGiorno;  // past midnight
@@ -118,7 +133,7 @@ std::string testo_orario_impossibile(const analisi_orario& o, const sezione_orar
 }
 
 void avvisa_orari(modello& m, const parametri_marcia& p) {
-  const analisi_orario o = analizza_orario(m, p);
+  const analisi_orario o = analizza_orario(m, p, false);
   const int file = m.sorgente_file, riga = m.sorgente_riga;
   for (const sezione_orario& s : o.sezioni) {
     // A limit of 0 on the way is the profile's slip, not the timetable's:

@@ -39,12 +39,14 @@ struct sezione_orario {
 struct analisi_orario {
   std::vector<stazione_orario> stazioni;  // in the order of travel
   std::vector<sezione_orario> sezioni;
-  corsa_minima corsa;                     // from the first station to the last
+  corsa_minima corsa;                     // from the first station to the last, when asked for
   parametri_marcia parametri;
 };
 
-// Nothing when the model has fewer than two stations or no track.
-analisi_orario analizza_orario(const modello& m, const parametri_marcia& p = {});
+// Nothing when the model has fewer than two stations or no track. The
+// whole run (`corsa`, a few values a metre) only with `con_corsa`: the
+// sections alone are timed stop to stop, in memory of the longest.
+analisi_orario analizza_orario(const modello& m, const parametri_marcia& p = {}, bool con_corsa = true);
 
 // "7:35" or "7:35:20".
 std::string ora_scritta(int64_t secondi);

@@ -43,6 +43,21 @@ TEST(OrarioTreno, SezioniCalcolateAMano) {
   EXPECT_NEAR(o.sezioni[1].margine, 420 - colle_monte, 0.01);
 }
 
+// Timed stop to stop, without the whole run, the sections come out the
+// same: the train stands at every stop, so no run reaches past one.
+TEST(OrarioTreno, SenzaLaCorsaInteraLeStesseSezioni) {
+  const esito_compilazione e = compila_orario();
+  const analisi_orario intera = analizza_orario(e.m);
+  const analisi_orario a_tratti = analizza_orario(e.m, {}, false);
+  EXPECT_TRUE(a_tratti.corsa.velocita.empty());
+  ASSERT_EQ(a_tratti.sezioni.size(), intera.sezioni.size());
+  ASSERT_EQ(intera.sezioni.size(), 2u);
+  for (std::size_t i = 0; i < intera.sezioni.size(); ++i) {
+    EXPECT_NEAR(a_tratti.sezioni[i].corsa, intera.sezioni[i].corsa, 1e-6) << i;
+    EXPECT_NEAR(a_tratti.sezioni[i].margine, intera.sezioni[i].margine, 1e-6) << i;
+  }
+}
+
 TEST(OrarioTreno, AvvisoAllaRigaDellaStazione) {
   esito_compilazione e = compila_orario();
   EXPECT_EQ(e.stato, kStatoPulito);  // a warning: no fault

@@ -274,7 +274,7 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
     return e.stato;
   }
 
-  const analisi_orario o = analizza_orario(e.m);
+  const analisi_orario o = analizza_orario(e.m, {}, false);
   const std::string t_scheda = testo_scheda_treno(scheda_del_modello(e.m, o, x));
   const std::string t_ordine =
       testo_ordine_rallentamento(e.m.voci[voce_linea].nome, e.m.voci[voce_treno].nome, ordine_del_modello(e.m, o));
