@@ -40,6 +40,12 @@ void annota_provenienza(modello& m, genere_provenienza genere, int32_t metro, in
 }
 
 void registra_fallimento(modello& m, std::string motivo) {
+  // On a line whose fields are separated by tabs the record took values
+  // from the lines after it: that, not the value, is the author's slip.
+  if (m.righe_tabulate.count({m.sorgente_file, m.sorgente_riga}) != 0) {
+    motivo += "; su questa riga i campi sono separati da tabulazioni, che non li separano: il record ha preso i "
+              "valori delle righe dopo";
+  }
   const std::size_t prima = m.guasti.size();
   registra(m, codice_lettura);
   if (m.guasti.size() > prima) m.guasti.back().dettaglio = std::move(motivo);

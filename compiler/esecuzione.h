@@ -48,14 +48,14 @@ inline uint8_t a8(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>
 // A value that must fit a signed 16-bit field, or the run fails.
 inline int16_t a16_esatto(int64_t v) {
   if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) {
-    throw errore_esecuzione("superamento della capacità a 16 bit");
+    throw errore_esecuzione(std::to_string(v) + " fuori da -32768 a 32767: non sta nel suo campo a 16 bit");
   }
   return static_cast<int16_t>(v);
 }
 
 // A value that must fit a byte (0 to 255), or the run fails.
 inline uint8_t a8_esatto(int64_t v) {
-  if (v < 0 || v > 255) throw errore_esecuzione("superamento della capacità di un byte");
+  if (v < 0 || v > 255) throw errore_esecuzione(std::to_string(v) + " fuori da 0-255: non sta nel suo campo di un byte");
   return static_cast<uint8_t>(v);
 }
 

@@ -193,6 +193,27 @@ TEST(Sviste, GuastiAllaRigaDelRecordCheLiCausa) {
   }
   EXPECT_TRUE(ordine);
 
+  // A value too large for the field it is read into names itself and the
+  // field's range; on a line of tabs the fault says the tabs are the cause.
+  for (const auto& [testo, dice] :
+       {std::pair<std::string, std::string>{"stazione, 8000, 300, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO",
+                                            "[300 fuori da 0-255: non sta nel suo campo di un byte]"},
+        std::pair<std::string, std::string>{"stazione\t8000\t4\t600\t1\t0\t0\t1\t1\t0\t2\t1\t1\t0\t8\t11\t0\tBORGO",
+                                            "separati da tabulazioni"}}) {
+    SCOPED_TRACE(testo);
+    treno = kTreno;
+    treno[6] = testo;
+    d = compila(kLinea, treno);
+    bool venticinque = false;
+    for (const diagnosi& x : d) {
+      if (x.avviso || x.codice != 25) continue;
+      venticinque = true;
+      EXPECT_EQ(x.riga, 7);
+      EXPECT_NE(x.testo.find(dice), std::string::npos) << x.testo;
+    }
+    EXPECT_TRUE(venticinque);
+  }
+
   // A misspelt keyword is one slip: its station's name is not told again.
   treno = kTreno;
   treno[6] = "stazoine, 8000, 4, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8, 11, 0, BORGO";
