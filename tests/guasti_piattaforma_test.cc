@@ -252,7 +252,11 @@ TEST(GuastiDellaPiattaforma, UnaFifoOUnaCartellaAlPostoDelGiornaleFermaLaCorsa) 
     popola_con_corsa_precedente(c);
     const std::string giornale = c.file(".scenario-insieme");
     if (fifo) {
+#if defined(_WIN32)
+      continue;  // a Windows folder holds no FIFO
+#else
       ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
+#endif
     } else {
       fs::create_directory(giornale);
     }

@@ -297,7 +297,7 @@ TEST(Severo, UnAvvisoDiventaStato1) {
 // Exit 0 means the files hold what was written: a slip that drops,
 // swallows or changes text fails the compile, counted by kind, unless the
 // author accepts its kind by name.
-TEST(ComeScritto, UnaSvistaCheTogleTestoDiventaStato1) {
+TEST(ComeScritto, UnaSvistaCheToglieTestoDiventaStato1) {
   struct caso {
     const char* nome;
     int riga;             // of kTreno, replaced

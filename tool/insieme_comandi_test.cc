@@ -366,7 +366,11 @@ TEST(StrumentoInsieme, UnaFifoOUnaCartellaAlPostoDelGiornale) {
     cartella_temporanea c;
     const std::string giornale = c.file(".scenario-insieme");
     if (fifo) {
+#if defined(_WIN32)
+      continue;  // a Windows folder holds no FIFO
+#else
       ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
+#endif
     } else {
       fs::create_directory(giornale);
     }
