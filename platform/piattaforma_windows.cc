@@ -232,6 +232,18 @@ class piattaforma_windows : public piattaforma {
     return attributi != INVALID_FILE_ATTRIBUTES && (attributi & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
+  // What stands at a name, the name itself and not what a link there
+  // leads to: a folder or a link at the journal's name is named as such.
+  genere_voce genere(const std::string& nome) override {
+    std::wstring w;
+    if (!in_utf16(CP_UTF8, nome, true, w)) return genere_voce::nessuna;
+    const DWORD attributi = ::GetFileAttributesW(nome_di_sistema(nome).c_str());
+    if (attributi == INVALID_FILE_ATTRIBUTES) return genere_voce::nessuna;
+    if ((attributi & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return genere_voce::collegamento;
+    if ((attributi & FILE_ATTRIBUTE_DIRECTORY) != 0) return genere_voce::cartella;
+    return genere_voce::file;
+  }
+
   void elimina(const std::string& nome) override {
     if (!::DeleteFileW(nome_di_sistema(nome).c_str())) fallisci(nome);
   }
