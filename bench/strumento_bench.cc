@@ -15,6 +15,9 @@
 #include "platform/piattaforma_memoria.h"
 #include "common/nomi.h"
 #include "compiler/compila_testi.h"
+#include "tool/diagnostica_json.h"
+#include "tool/stati.h"
+#include "tool/compila_file.h"
 #include "reader/decodifica.h"
 
 namespace scenario {
@@ -53,7 +56,7 @@ void BM_StrumentoCompila1000km(benchmark::State& stato) {
   esito_compilazione e;
   for (auto _ : stato) {
     e = compila_file(b.r);
-    if (e.stato > kStatoGuasti) {
+    if (stato_uscita(e.fine) > kStatoGuasti) {
       stato.SkipWithError(("compile failed: " + e.errore + e.rapporto).c_str());
       return;
     }

@@ -17,6 +17,7 @@
 #include "chart/grafico_pagina.h"
 #include "chart/svg.h"
 #include "compiler/voci.h"
+#include "platform/utf8.h"
 
 namespace scenario {
 namespace grafico_interno {
@@ -59,11 +60,7 @@ std::string accorcia(const std::string& utf8_testo, std::size_t massimo) {
   return utf8_testo;
 }
 
-std::size_t lunghezza_utf8(const std::string& s) {
-  std::size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
+std::size_t lunghezza_utf8(const std::string& s) { return caratteri_utf8(s); }
 
 double larghezza_testo(const std::string& s, double corpo) {
   return static_cast<double>(lunghezza_utf8(s)) * corpo * kCarattere;

@@ -39,7 +39,7 @@ std::string fixture(const std::string& nome) { return fixture_autori(nome); }
 esito_compilazione compila(const std::string& linea, const std::string& treno) {
   piattaforma_memoria p;
   esito_compilazione e = compila_testi(p, identita_incorporata(), linea, treno, true);
-  EXPECT_NE(e.stato, kStatoRapporto);
+  EXPECT_NE(e.fine, conclusione::rapporto);
   return e;
 }
 
@@ -280,7 +280,7 @@ TEST(GraficoIncorporato, UnTrattoMostraSoloCioCheStaDentro) {
 // track completion puts through it.
 TEST(Grafico, RallentamentoConAvvisoEPreavvisi) {
   const esito_compilazione e = compila(leggi_file(fixture("linea.txt")), leggi_file(fixture("treno.txt")));
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   const grafico g = disegna_grafico(dati_dal_modello(e.m), {4000, 7000});
   EXPECT_TRUE(g.omesse.empty());
   const auto v = elementi(g.svg);

@@ -60,7 +60,7 @@ TEST(Piano, UnaProceduraComeLeTabelleDelModello) {
   const esito_compilazione e = compila_testi(p, identita_incorporata(), linea,
                                              prova::leggi_file(std::string(SCENARIO_FIXTURES) + "/autori/treno.txt"),
                                              true);
-  ASSERT_LE(e.stato, kStatoGuasti) << e.errore;
+  ASSERT_TRUE(e.fine == conclusione::pulita || e.fine == conclusione::con_guasti) << e.errore;
   // The track runs past the line's end when the train needs it.
   const auto lunghezza = int64_t{e.m.piano.righe} - 1;
   const auto rigiocato =

@@ -31,7 +31,7 @@ struct compilato {
 compilato compila(std::string linea, std::string treno) {
   piattaforma_memoria p;
   compilato c{linea, treno, compila_testi(p, identita_incorporata(), linea, treno, true)};
-  EXPECT_NE(c.e.stato, kStatoRapporto);
+  EXPECT_NE(c.e.fine, conclusione::rapporto);
   return c;
 }
 

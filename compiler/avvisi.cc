@@ -8,6 +8,7 @@
 #include "compiler/occupanti.h"
 #include "compiler/voci.h"
 #include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace scenario {
 namespace {
@@ -299,15 +300,8 @@ void finisci_record_fermato(modello& m, lettore_campi& l, const record_descrizio
 
 bool sembra_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t seguito = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2 : (b >= 0xF0 && b <= 0xF4) ? 3 : 0;
-    if (seguito == 0 || i + seguito >= s.size()) continue;
-    bool valida = true;
-    for (std::size_t k = 1; k <= seguito; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      valida = valida && c >= 0x80 && c <= 0xBF;
-    }
-    if (valida) return true;
+    const carattere_utf8 c = leggi_utf8(s, i);
+    if (c.byte > 1 && !c.errore) return true;
   }
   return false;
 }

@@ -58,7 +58,7 @@ TEST(celle_record, OgniGenereSullaCellaCheIFileCompilatiTengono) {
   piattaforma_memoria memoria;
   piattaforma_senza_scritture uscita(memoria);
   const esito_compilazione e = compila_testi(uscita, identita_incorporata(), kLinea, kTreno, true);
-  ASSERT_EQ(e.stato, kStatoPulito) << e.errore;
+  ASSERT_EQ(e.fine, conclusione::pulita) << e.errore;
   const std::vector<cella>& celle = e.m.celle;
   const auto tipo = [&](int64_t c) { return celle.at(static_cast<std::size_t>(c)).tipo; };
   int controllate = 0;

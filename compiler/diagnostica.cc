@@ -69,12 +69,6 @@ const tipo_avviso* cerca_avviso(int32_t tipo) {
   return nullptr;
 }
 
-std::string nome_sorgente(int file, const nomi_sorgenti& nomi) {
-  if (file == 1) return nomi.linea;
-  if (file == 2) return nomi.treno;
-  return "";
-}
-
 // "la stazione COLLE" -> "dalla stazione COLLE"
 std::string con_da(const std::string& chi) {
   for (auto [art, da] : {std::pair{"il ", "dal "}, std::pair{"la ", "dalla "}, std::pair{"l'", "dall'"},
@@ -106,6 +100,12 @@ bool finisce_con(const std::string& s, std::string_view fine) {
 }
 
 }  // namespace
+
+std::string nome_sorgente(int file, const nomi_sorgenti& nomi) {
+  if (file == 1) return nomi.linea;
+  if (file == 2) return nomi.treno;
+  return "";
+}
 
 const char* significato_guasto(int32_t codice) {
   const significato_codice* s = cerca_guasto(codice);
@@ -250,19 +250,6 @@ int64_t avvisi_totali(const modello& m) {
   return n;
 }
 
-json json_omessi(const modello& m) {
-  json o;
-  o["errori"] = json::object();
-  o["avvisi"] = json::object();
-  for (const auto& [codice, n] : m.guasti_contati) {
-    if (n > kDiagnosiPerGenere) o["errori"][std::to_string(codice)] = n - kDiagnosiPerGenere;
-  }
-  for (const auto& [tipo, n] : m.avvisi_contati) {
-    if (n > kDiagnosiPerGenere) o["avvisi"][nome_avviso(tipo)] = n - kDiagnosiPerGenere;
-  }
-  return o;
-}
-
 std::string riga_diagnosi(const diagnosi& d) {
   std::string s = d.file.empty() ? std::string("scenario") : d.file;
   if (!d.file.empty() && d.riga > 0) {
@@ -280,8 +267,6 @@ std::string riga_diagnosi(const diagnosi& d) {
   return mostrabile(s + ": " + (d.compilato ? "" : "(non compilato) ") + d.testo);
 }
 
-namespace {
-
 std::string testo_arresto(const arresto_lettura& a, const nomi_sorgenti& nomi) {
   std::string s = "la lettura si è fermata alla riga " + std::to_string(a.riga) + " (codice " +
                   std::to_string(a.codice) + "): ";
@@ -297,57 +282,12 @@ std::string testo_arresto(const arresto_lettura& a, const nomi_sorgenti& nomi) {
   return s;
 }
 
-}  // namespace
-
 std::vector<std::string> righe_arresti(const modello& m, const nomi_sorgenti& nomi) {
   std::vector<std::string> r;
   for (const arresto_lettura& a : m.arresti) {
     r.push_back(nome_sorgente(a.file, nomi) + ":" + std::to_string(a.dalla_riga) + ": nota: " + testo_arresto(a, nomi));
   }
   return r;
-}
-
-json json_arresti(const modello& m, const nomi_sorgenti& nomi) {
-  json r = json::array();
-  for (const arresto_lettura& a : m.arresti) {
-    json o;
-    o["file"] = nome_sorgente(a.file, nomi);
-    o["riga"] = a.riga;
-    o["codice"] = a.codice;
-    o["dalla_riga"] = a.dalla_riga;
-    o["non_compilati"] = a.non_compilati;
-    o["treno_non_letto"] = a.treno_non_letto;
-    o["record_treno"] = a.record_treno;
-    o["mancano"] = a.mancano;
-    o["testo"] = testo_arresto(a, nomi);
-    r.push_back(std::move(o));
-  }
-  return r;
-}
-
-json json_diagnosi(const diagnosi& d) {
-  json o;
-  o["gravita"] = d.errore ? "errore" : "avviso";
-  // A warning's kind is told by name only: its number is no fault code.
-  o["codice"] = d.avviso ? json(nullptr) : json(d.codice);
-  if (d.avviso) o["tipo"] = nome_avviso(d.codice);
-  o["posizione"] = d.con_posizione ? json(d.posizione) : json(nullptr);
-  o["file"] = d.file.empty() ? json(nullptr) : json(d.file);
-  o["riga"] = d.riga > 0 ? json(d.riga) : json(nullptr);
-  o["colonna"] = d.colonna > 0 ? json(d.colonna) : json(nullptr);
-  o["larghezza"] = d.colonna > 0 ? json(d.larghezza) : json(nullptr);
-  o["testo"] = d.testo;
-  o["compilato"] = d.compilato;
-  o["correlati"] = json::array();
-  for (const luogo_correlato& c : d.correlati) {
-    json x;
-    x["file"] = c.file;
-    x["riga"] = c.riga > 0 ? json(c.riga) : json(nullptr);
-    x["testo"] = c.testo;
-    o["correlati"].push_back(std::move(x));
-  }
-  o["messaggio"] = riga_diagnosi(d);
-  return o;
 }
 
 }  // namespace scenario

@@ -1,6 +1,5 @@
 // What the faults and warnings of a compile mean, and how they are shown to
-// an author: one line each in the usual "file:line: errore: ..." form, or as
-// JSON for editors and scripts.
+// an author: one line each in the usual "file:line: errore: ..." form.
 #ifndef COMPILER_DIAGNOSTICA_H_
 #define COMPILER_DIAGNOSTICA_H_
 
@@ -9,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/json.h"
 #include "compiler/modello.h"
 
 namespace scenario {
@@ -78,8 +76,11 @@ struct diagnosi {
 // One line for each description whose reading stopped: from which line on
 // the records were not compiled, how many, and what the files lack.
 std::vector<std::string> righe_arresti(const modello& m, const nomi_sorgenti& nomi);
-// The same as a JSON array.
-json json_arresti(const modello& m, const nomi_sorgenti& nomi);
+// What one stopped reading left out, in words (the line of righe_arresti
+// after its "FILE:LINE: nota: ").
+std::string testo_arresto(const arresto_lettura& a, const nomi_sorgenti& nomi);
+// The author's name of description 1 (the line) or 2 (the train); "" for 0.
+std::string nome_sorgente(int file, const nomi_sorgenti& nomi);
 
 // Every fault and warning of the model, in the order recorded; with
 // `solo_errori`, only the faults and the warnings of a grave kind.
@@ -96,12 +97,6 @@ std::vector<std::string> righe_omesse(const modello& m);
 // All faults and all warnings recorded, kept or not.
 int64_t errori_totali(const modello& m);
 int64_t avvisi_totali(const modello& m);
-// {"errori": {"13": 250}, "avvisi": {"parola": 999900}}: how many of each
-// were not kept.
-json json_omessi(const modello& m);
-
-// The JSON object of one diagnosis.
-json json_diagnosi(const diagnosi& d);
 
 }  // namespace scenario
 

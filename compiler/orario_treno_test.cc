@@ -60,7 +60,7 @@ TEST(OrarioTreno, SenzaLaCorsaInteraLeStesseSezioni) {
 
 TEST(OrarioTreno, AvvisoAllaRigaDellaStazione) {
   esito_compilazione e = compila_orario();
-  EXPECT_EQ(e.stato, kStatoPulito);  // a warning: no fault
+  EXPECT_EQ(e.fine, conclusione::pulita);  // a warning: no fault
   ASSERT_EQ(e.m.avvisi.size(), 1u);
   EXPECT_EQ(e.m.avvisi[0].tipo, avviso_orario);
   EXPECT_EQ(e.m.avvisi[0].file, 2);

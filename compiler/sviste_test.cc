@@ -56,7 +56,7 @@ std::string tutte(const compilazione& c) {
 
 TEST(Sviste, LaCoppiaPulitaNonHaDiagnosi) {
   const compilazione c = compila(kLinea, kTreno);
-  EXPECT_EQ(c.e.stato, kStatoPulito);
+  EXPECT_EQ(c.e.fine, conclusione::pulita);
   EXPECT_EQ(tutte(c), "");
 }
 
@@ -149,19 +149,19 @@ TEST(Sviste, LunghezzaAssenteDettaPerPrimaAllaSezioneGenerale) {
   EXPECT_NE(riga_diagnosi(c.d[0]).find("errore: [lunghezza_assente]: nessun record \"lunghezza percorso\""),
             std::string::npos)
       << tutte(c);
-  EXPECT_EQ(c.e.stato, kStatoRapporto);
+  EXPECT_EQ(c.e.fine, conclusione::rapporto);
 }
 
 TEST(Sviste, DescrizioniScambiateUnSoloErrore) {
   const compilazione c = compila(kTreno, kLinea);
-  EXPECT_EQ(c.e.stato, kStatoArgomenti);
+  EXPECT_EQ(c.e.fine, conclusione::sistema);
   EXPECT_NE(c.e.errore.find("le due descrizioni sono scambiate"), std::string::npos) << c.e.errore;
   EXPECT_EQ(tutte(c), "");
   EXPECT_TRUE(c.e.scritti.empty());
 }
 
 TEST(Sviste, IlVuotoFallisceLaCompilazione) {
-  EXPECT_EQ(compila(kLinea, {"[generale]", "[fine]"}).e.stato, kStatoGuasti);
+  EXPECT_EQ(compila(kLinea, {"[generale]", "[fine]"}).e.fine, conclusione::con_guasti);
 }
 
 // A record that stops the reading: the compile keeps what it compiled, and
@@ -187,7 +187,7 @@ TEST(OltreArresto, IGuastiDopoUnArrestoDelTreno) {
             "poi: 1 (1 rallentamento); nei file scritti: nessun record rallentamento compilato; velocità massima 0 da 1000 m alla fine del tracciato; "
             "aderenza 0 su tutto il tracciato");
   // The files are those of the compile: written, with the stop's code.
-  EXPECT_EQ(c.e.stato, kStatoGuasti);
+  EXPECT_EQ(c.e.fine, conclusione::con_guasti);
   EXPECT_EQ(c.e.m.codice_errore, 16);
   EXPECT_EQ(c.e.scritti.size(), 3u);
 }

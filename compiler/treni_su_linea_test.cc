@@ -22,7 +22,7 @@ namespace {
 std::optional<std::string> scritta(const identita& id, const std::string& linea, const std::string& treno) {
   piattaforma_memoria m;
   const esito_compilazione e = compila_testi(m, id, linea, treno, false);
-  if (e.stato == kStatoRapporto || e.stato == kStatoArgomenti) return std::nullopt;
+  if (e.fine == conclusione::rapporto || e.fine == conclusione::sistema) return std::nullopt;
   return m.leggi(nome_file(m, id.nome_linea, id.numero_treno, file_scenario::celle));
 }
 

@@ -28,7 +28,7 @@ file_scenario_binari compilati(uint64_t seme) {
   const prova::descrizioni_casuali d = prova::genera_descrizioni(prova::caso_da_seme(seme));
   piattaforma_memoria m;
   const esito_compilazione e = compila_testi(m, identita_incorporata(), d.linea, d.treno, true);
-  EXPECT_TRUE(e.stato == kStatoPulito || e.stato == kStatoGuasti);
+  EXPECT_TRUE(e.fine == conclusione::pulita || e.fine == conclusione::con_guasti);
   auto leggi = [&](file_scenario f) { return m.leggi(nome_file(m, kNomeLinea, kNumeroTreno, f)); };
   file_scenario_binari f;
   f.voci = leggi(file_scenario::voci);

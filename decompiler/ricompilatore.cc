@@ -79,12 +79,12 @@ ricompilatore ricompilatore_in_memoria(const std::array<voce, kNumeroVoci>& voci
     piattaforma_memoria& memoria = confrontati ? *confrontati : tenuti;
     const esito_compilazione e = compila_testi(memoria, id, linea, treno, piano != nullptr, oltre_arresto);
     r.guasti = diagnosi_del_modello(e.m, nomi, true);
-    if (e.stato == kStatoRapporto) {
+    if (e.fine == conclusione::rapporto) {
       r.perche = "la compilazione è finita nel rapporto d'errore \"" + e.rapporto + "\": " +
                  significato_rapporto(e.codice_rapporto);
       return r;
     }
-    if (e.stato == kStatoArgomenti) {
+    if (e.fine == conclusione::sistema) {
       r.perche = "l'identità delle voci 85 e 86 non si può usare: " + e.errore;
       return r;
     }

@@ -10,6 +10,7 @@
 #include "fuzz/compila_fuzz.h"
 #include "platform/piattaforma_memoria.h"
 #include "compiler/compila_testi.h"
+#include "tool/diagnostica_json.h"
 #include "compiler/diagnostica.h"
 #include "common/json.h"
 
@@ -30,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   const esito_compilazione e = compila_testi(p, identita_incorporata(), linea, treno, false);
   // A pair that looks given in the wrong order is refused whole, untouched.
   if (!descrizioni_scambiate(linea, treno).empty()) {
-    VERIFICA(e.stato == kStatoArgomenti && e.scritti.empty() && p.file.empty());
+    VERIFICA(e.fine == conclusione::sistema && e.scritti.empty() && p.file.empty());
     VERIFICA(e.m.guasti.empty() && e.m.avvisi.empty());
     return 0;
   }
-  VERIFICA(e.stato == kStatoPulito || e.stato == kStatoGuasti || e.stato == kStatoRapporto);
-  VERIFICA((e.stato == kStatoRapporto) == !e.rapporto.empty());
+  VERIFICA(e.fine == conclusione::pulita || e.fine == conclusione::con_guasti || e.fine == conclusione::rapporto);
+  VERIFICA((e.fine == conclusione::rapporto) == !e.rapporto.empty());
   bool gravi = false;
   for (const avviso& a : e.m.avvisi) gravi = gravi || avviso_grave(a.tipo);
-  if (e.stato != kStatoRapporto) VERIFICA((e.stato == kStatoGuasti) == (!e.m.guasti.empty() || gravi));
-  VERIFICA(e.scritti.size() == (e.stato == kStatoRapporto ? 0u : 2u));
+  if (e.fine != conclusione::rapporto) VERIFICA((e.fine == conclusione::con_guasti) == (!e.m.guasti.empty() || gravi));
+  VERIFICA(e.scritti.size() == (e.fine == conclusione::rapporto ? 0u : 2u));
   VERIFICA(p.file.size() == e.scritti.size());
   std::size_t errori = 0;
   const std::vector<diagnosi> tutte = diagnosi_del_modello(e.m, {"linea.txt", "treno.txt"});

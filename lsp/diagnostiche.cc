@@ -11,6 +11,7 @@
 #include "lsp/protocollo.h"
 #include "platform/cp1252.h"
 #include "platform/piattaforma_memoria.h"
+#include "platform/utf8.h"
 
 namespace scenario::lsp {
 namespace {
@@ -45,7 +46,7 @@ std::optional<std::string> in_cp1252(std::string_view testo, const std::vector<s
     const std::string_view riga = righe[n];
     for (std::size_t i = 0; i < riga.size();) {
       const auto b = static_cast<unsigned char>(riga[i]);
-      const std::size_t k = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      const std::size_t k = byte_sequenza_utf8(b);
       const std::string_view carattere = riga.substr(i, k);
       try {
         utf8_in_cp1252(carattere);
@@ -96,17 +97,9 @@ void sul_campo(diagnostica& d, const std::vector<std::string_view>& righe, const
   if (x.colonna > 0) {
     // The compiler's column counts characters (one byte each in
     // Windows-1252); the line here is UTF-8.
-    auto byte_del_carattere = [&t](std::size_t n) {
-      std::size_t b = 0;
-      for (; b < t.size() && n > 0; --n) {
-        ++b;
-        while (b < t.size() && (static_cast<unsigned char>(t[b]) & 0xC0) == 0x80) ++b;
-      }
-      return b;
-    };
     const auto inizio = static_cast<std::size_t>(x.colonna - 1);
-    d.da = byte_del_carattere(inizio);
-    d.a = byte_del_carattere(inizio + static_cast<std::size_t>(std::max(x.larghezza, 1)));
+    d.da = byte_del_carattere(t, inizio);
+    d.a = byte_del_carattere(t, inizio + static_cast<std::size_t>(std::max(x.larghezza, 1)));
     return;
   }
   const auto campi = campi_della_riga(t);
@@ -274,17 +267,17 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
     r[static_cast<std::size_t>(f)].push_back(std::move(d));
   }
   // Where a reading stopped: the records past it were not compiled.
-  for (const json& a : json_arresti(e.m, nomi)) {
-    const int f = file_di(a["file"].get<std::string>());
+  for (const arresto_lettura& a : e.m.arresti) {
+    const int f = file_di(nome_sorgente(a.file, nomi));
     if (f < 0 || !testi[f]->presente) continue;
     diagnostica d;
-    sulla_riga(d, righe[f], a["dalla_riga"].get<int>() - 1);
+    sulla_riga(d, righe[f], a.dalla_riga - 1);
     d.g = gravita::informazione;
     d.codice = "arresto";
-    d.messaggio = a["testo"].get<std::string>();
+    d.messaggio = testo_arresto(a, nomi);
     r[static_cast<std::size_t>(f)].push_back(std::move(d));
   }
-  if (e.stato == kStatoRapporto && testi[0]->presente) {
+  if (e.fine == conclusione::rapporto && testi[0]->presente) {
     diagnostica d;
     const int f = e.m.sorgente_file == 2 && testi[1]->presente ? 1 : 0;
     sulla_riga(d, righe[f], e.m.sorgente_file == f + 1 ? e.m.sorgente_riga - 1 : 0);
@@ -292,7 +285,7 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
     d.messaggio = "\"" + e.rapporto + "\": " + significato_rapporto(e.codice_rapporto) +
                   " (nessun file sarebbe scritto)";
     r[static_cast<std::size_t>(f)].push_back(std::move(d));
-  } else if (e.stato == kStatoArgomenti) {
+  } else if (e.fine == conclusione::sistema) {
     diagnostica d;
     sulla_riga(d, righe[0], 0);
     d.codice = "compilazione";

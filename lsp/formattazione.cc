@@ -3,15 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace scenario::lsp {
 namespace {
 
 // Characters of a UTF-8 text, as an editor's columns show them.
-std::size_t larghezza(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
+std::size_t larghezza(std::string_view s) { return caratteri_utf8(s); }
 
 bool allineabile(const riga_descrizione& r) {
   if (!r.record || r.campi.size() != r.record->valori.size() + 1) return false;

@@ -1,5 +1,7 @@
 #include "lsp/protocollo.h"
 
+#include "platform/utf8.h"
+
 namespace scenario::lsp {
 namespace {
 
@@ -8,11 +10,6 @@ int valore_esadecimale(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Bytes of the UTF-8 sequence that starts with `b` (1 for a stray byte).
-std::size_t lunghezza_sequenza(unsigned char b) {
-  return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
 
 }  // namespace
@@ -96,7 +93,7 @@ std::size_t byte_della_colonna(std::string_view riga, int colonna, unita_colonne
   int contate = 0;
   std::size_t i = 0;
   while (i < riga.size() && contate < colonna) {
-    const std::size_t n = lunghezza_sequenza(static_cast<unsigned char>(riga[i]));
+    const std::size_t n = byte_sequenza_utf8(static_cast<unsigned char>(riga[i]));
     contate += n == 4 ? 2 : 1;  // a character beyond the BMP is two UTF-16 units
     i = std::min(riga.size(), i + n);
   }
@@ -109,7 +106,7 @@ int colonna_del_byte(std::string_view riga, std::size_t byte, unita_colonne u) {
   int colonna = 0;
   std::size_t i = 0;
   while (i < byte) {
-    const std::size_t n = lunghezza_sequenza(static_cast<unsigned char>(riga[i]));
+    const std::size_t n = byte_sequenza_utf8(static_cast<unsigned char>(riga[i]));
     colonna += n == 4 ? 2 : 1;
     i += n;
   }

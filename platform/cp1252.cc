@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace scenario {
 namespace {
 
@@ -23,59 +25,16 @@ unsigned char byte_di(char32_t c) {
   throw std::invalid_argument("carattere " + std::string(codice) + " non rappresentabile in Windows-1252");
 }
 
-void metti_utf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string utf8_in_cp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    int seguenti;
-    char32_t c;
-    if (b < 0x80) {
-      c = b;
-      seguenti = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      seguenti = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      seguenti = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      seguenti = 3;
-    } else {
-      throw std::invalid_argument("UTF-8 non valido");
-    }
-    if (seguenti > 0 && i + seguenti >= utf8.size()) {
-      throw std::invalid_argument("UTF-8 troncato");
-    }
-    for (int k = 1; k <= seguenti; ++k) {
-      const unsigned char t = static_cast<unsigned char>(utf8[i + k]);
-      if ((t & 0xC0) != 0x80) throw std::invalid_argument("UTF-8 non valido");
-      c = (c << 6) | (t & 0x3F);
-    }
-    // One character has one spelling: a longer form (C0 AF for "/", C0 80
-    // for NUL) would pass a check made on the bytes.
-    constexpr char32_t kMinimo[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMinimo[seguenti]) throw std::invalid_argument("UTF-8 non valido: forma troppo lunga");
-    if (c >= 0xD800 && c <= 0xDFFF) throw std::invalid_argument("UTF-8 non valido: surrogato UTF-16");
-    if (c > 0x10FFFF) throw std::invalid_argument("UTF-8 non valido: oltre U+10FFFF");
-    out += static_cast<char>(byte_di(c));
-    i += 1 + seguenti;
+    const carattere_utf8 c = leggi_utf8(utf8, i);
+    if (c.errore) throw std::invalid_argument(c.errore);
+    out += static_cast<char>(byte_di(c.c));
+    i += c.byte;
   }
   return out;
 }

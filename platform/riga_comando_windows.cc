@@ -21,6 +21,7 @@
 
 #include "platform/riga_comando.h"
 #include "platform/utf16_windows.h"
+#include "platform/utf8.h"
 
 namespace scenario {
 namespace {
@@ -31,7 +32,7 @@ std::size_t sequenze_intere(const char* p, std::size_t n) {
   for (std::size_t indietro = 1; indietro <= std::min<std::size_t>(n, 4); ++indietro) {
     const auto b = static_cast<unsigned char>(p[n - indietro]);
     if ((b & 0xC0) == 0x80) continue;  // a continuation byte
-    const std::size_t lunghezza = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    const std::size_t lunghezza = byte_sequenza_utf8(b);
     return lunghezza > indietro ? n - indietro : n;
   }
   return n;

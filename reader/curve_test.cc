@@ -26,7 +26,7 @@ std::string fixture(const std::string& nome) {
 geometria piano_di(const std::string& linea, const std::string& treno) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_testi(p, identita_incorporata(), linea, treno, true);
-  EXPECT_EQ(e.stato, kStatoPulito) << e.errore;
+  EXPECT_EQ(e.fine, conclusione::pulita) << e.errore;
   return tabella_piano(e.m.piano);
 }
 

@@ -102,15 +102,15 @@ TEST(Decodifica, AndataERitornoSulleFixture) {
     const char* linea;
     const char* treno;
     bool geometria;
-    int stato;
+    conclusione stato;
   };
-  for (const caso& c : {caso{"linea.txt", "treno.txt", true, kStatoPulito},
-                        caso{"linea.txt", "treno.txt", false, kStatoPulito},
-                        caso{"guasti_linea.txt", "guasti_treno.txt", true, kStatoGuasti}}) {
+  for (const caso& c : {caso{"linea.txt", "treno.txt", true, conclusione::pulita},
+                        caso{"linea.txt", "treno.txt", false, conclusione::pulita},
+                        caso{"guasti_linea.txt", "guasti_treno.txt", true, conclusione::con_guasti}}) {
     SCOPED_TRACE(std::string(c.linea) + (c.geometria ? "" : " senza geometria"));
     piattaforma_memoria p;
     const esito_compilazione e = compila_in_memoria(p, fixture(c.linea), fixture(c.treno), c.geometria);
-    ASSERT_EQ(e.stato, c.stato) << e.errore;
+    ASSERT_EQ(e.fine, c.stato) << e.errore;
     EXPECT_EQ(e.scritti.size(), c.geometria ? 3u : 2u);
     verifica_andata_e_ritorno(p, e.m);
   }
@@ -122,7 +122,7 @@ TEST(Decodifica, AndataERitornoSulloScenarioIncorporato) {
   const std::string treno = testo_righe(righe_treno(p));
   if (linea.empty() || treno.empty()) GTEST_SKIP() << "the built-in descriptions are not there yet";
   const esito_compilazione e = compila_in_memoria(p, linea, treno);
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   // The built-in scenario asks for nothing an author would not mean, but for
   // the time of its first signal, which the compiler drops (sx is 1).
   ASSERT_EQ(e.m.avvisi.size(), 1u) << e.m.avvisi.back().testo;
@@ -136,7 +136,7 @@ TEST(Decodifica, AndataERitornoSulloScenarioIncorporato) {
 TEST(Decodifica, FileMalformati) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_in_memoria(p, fixture("linea.txt"), fixture("treno.txt"));
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   const std::string voci = immagine_voci(e.m);
   const std::string celle = immagine_celle(e.m);
   // Entry 85 holds the line name: where its name and its tail begin.
@@ -192,7 +192,7 @@ TEST(Decodifica, FileMalformati) {
 TEST(Decodifica, OgniTroncamentoERifiutato) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_in_memoria(p, fixture("linea.txt"), fixture("treno.txt"));
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   std::string geometria;
   for (const numero_etichettato& n :
        {numero_etichettato::da_intero(0), numero_etichettato::da_reale(1.5), numero_etichettato{},
@@ -225,7 +225,7 @@ TEST(Decodifica, OgniTroncamentoERifiutato) {
 TEST(Decodifica, GeometriaAPezziComeLeTabelle) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_in_memoria(p, fixture("linea.txt"), fixture("treno.txt"));
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   geometria t = tabella_piano(e.m.piano);
   t.x[500] = numero_etichettato{};
   t.y[501] = numero_etichettato::da_intero(-7);

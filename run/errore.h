@@ -6,10 +6,9 @@
 #include <string>
 
 #include "platform/piattaforma.h"
+#include "run/stati.h"
 
 namespace scenario {
-
-inline constexpr int kStatoErrore = 1;
 
 // Shows " Errore n. " followed by `a` in a modal box with one OK button, then
 // ends the program with a non-zero exit status. Never returns.

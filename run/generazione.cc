@@ -81,12 +81,12 @@ int esegui(piattaforma& p) {
     return kStatoCartellaOccupata;
   } catch (const errore_sistema& e) {
     p.rapporto_errore(e);
-    return 1;
+    return kStatoErrore;
   } catch (const std::exception& e) {
     p.rapporto_errore(errore_sistema("", 0, e.what()));
-    return 1;
+    return kStatoErrore;
   }
-  return 0;
+  return kStatoRiuscito;
 }
 
 }  // namespace scenario

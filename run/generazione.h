@@ -7,6 +7,7 @@
 
 #include "common/identita.h"
 #include "platform/piattaforma.h"
+#include "run/stati.h"
 
 namespace scenario {
 
@@ -17,11 +18,8 @@ namespace scenario {
 // process through the platform.
 void Form_Load(piattaforma& p);
 
-// The exit status of a run that found its folder held by another run.
-inline constexpr int kStatoCartellaOccupata = 3;
-
 // The program: Form_Load, with an unhandled system failure reported by the
-// platform. Returns the exit status.
+// platform. Returns the exit status (run/stati.h).
 int esegui(piattaforma& p);
 
 }  // namespace scenario

@@ -26,11 +26,11 @@ int programma(piattaforma& p, const std::vector<std::string>& argomenti) {
   for (const std::string& a : argomenti) {
     if (a == "--help" || a == "-h") {
       p.mostra_informazione(kAiuto);
-      return 0;
+      return kStatoRiuscito;
     }
     if (a == "--version") {
       p.mostra_informazione(std::string("genera_scenario ") + kVersione + "\n");
-      return 0;
+      return kStatoRiuscito;
     }
   }
   return esegui(p);

@@ -30,7 +30,7 @@ namespace {
 // The three files of two descriptions compiled by the program's compiler,
 // for the built-in identity; nullopt-like empty when no file came out.
 struct compilazione {
-  int stato = 0;
+  conclusione stato = conclusione::pulita;
   file_scenario_binari file;
   std::vector<guasto> guasti;
 };
@@ -39,9 +39,9 @@ compilazione compila(const std::string& linea, const std::string& treno, bool ge
   piattaforma_memoria m;
   const esito_compilazione e = compila_testi(m, identita_incorporata(), linea, treno, geometria);
   compilazione c;
-  c.stato = e.stato;
+  c.stato = e.fine;
   c.guasti = e.m.guasti;
-  if (e.stato == kStatoRapporto || e.stato == kStatoArgomenti) return c;
+  if (e.fine == conclusione::rapporto || e.fine == conclusione::sistema) return c;
   auto leggi = [&](file_scenario f) { return m.leggi(nome_file(m, kNomeLinea, kNumeroTreno, f)); };
   c.file.voci = leggi(file_scenario::voci);
   c.file.celle = leggi(file_scenario::celle);
@@ -73,8 +73,8 @@ TEST(DecompilaCasuale, ScenariCasualiTornanoIdentici) {
   for (uint64_t seme = 1; seme <= 300; ++seme) {
     const prova::descrizioni_casuali d = prova::genera_descrizioni(prova::caso_da_seme(seme));
     const compilazione c = compila(d.linea, d.treno);
-    ASSERT_TRUE(c.stato == kStatoPulito || c.stato == kStatoGuasti) << "seme " << seme << "\n" << d.linea << d.treno;
-    if (c.stato == kStatoPulito) ++puliti;
+    ASSERT_TRUE(c.stato == conclusione::pulita || c.stato == conclusione::con_guasti) << "seme " << seme << "\n" << d.linea << d.treno;
+    if (c.stato == conclusione::pulita) ++puliti;
     const esito_decompilazione e = decompila_file(c.file);
     EXPECT_TRUE(e.identico) << "seme " << seme << "\n" << spiega(e, d.linea, d.treno);
     if (!e.identico) break;
@@ -91,7 +91,7 @@ int puliti_tornati(uint64_t semi, uint64_t ogni, F genera) {
   for (uint64_t seme = 1; seme <= semi; ++seme) {
     const prova::descrizioni_casuali d = genera(prova::caso_da_seme(seme));
     const compilazione c = compila(d.linea, d.treno, seme % ogni == 0);
-    if (c.stato != kStatoPulito) continue;
+    if (c.stato != conclusione::pulita) continue;
     ++puliti;
     const esito_decompilazione e = decompila_file(c.file);
     EXPECT_TRUE(e.identico) << "seme " << seme << "\n" << spiega(e, d.linea, d.treno);
@@ -181,7 +181,7 @@ TEST_P(DecompilaPiccoli, TornaIdentico) {
   t.insert(t.end(), k.treno.begin(), k.treno.end());
   t.push_back("[fine]");
   const compilazione c = compila(crlf(l), crlf(t));
-  ASSERT_TRUE(c.stato == kStatoPulito || c.stato == kStatoGuasti);
+  ASSERT_TRUE(c.stato == conclusione::pulita || c.stato == conclusione::con_guasti);
   const esito_decompilazione e = decompila_file(c.file);
   EXPECT_TRUE(e.identico) << spiega(e, crlf(l), crlf(t));
   for (const std::string& a : k.attese_linea) {
@@ -536,7 +536,7 @@ TEST(DecompilaManomessi, ElencaOgniCampoCheNessunaDescrizioneDa) {
             "stazione, 2000, 4, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, BORGO",
             "segnale, 3000, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0", "rallentamento, 5000, 60, 300, 0, 1, 0", "[fine]"});
   const compilazione c = compila(linea, treno);
-  ASSERT_EQ(c.stato, kStatoPulito);
+  ASSERT_EQ(c.stato, conclusione::pulita);
   struct modifica {
     tipo_file file;
     int64_t indice;

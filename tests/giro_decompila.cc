@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // there, and so do the pairs a run wrote of them; the others only when
     // clean.
     const bool anche_con_guasti = modo == "ingresso" || modo == "file";
-    if (e.stato != kStatoPulito && !(anche_con_guasti && e.stato == kStatoGuasti)) {
+    if (e.fine != conclusione::pulita && !(anche_con_guasti && e.fine == conclusione::con_guasti)) {
       if (std::getenv("GIRO_SCARTI")) {
         for (const guasto& g : e.m.guasti) std::printf("scartato %llu: codice %d a %d %s\n",
                                                        static_cast<unsigned long long>(seme), g.codice, g.posizione,

@@ -23,7 +23,7 @@ TEST(StrumentoCompila, GliStessiByteDelProgramma) {
   piattaforma_memoria strumento;
   const esito_compilazione e = compila_testi(strumento, identita_incorporata(), testo_righe(righe_linea(strumento)),
                                              testo_righe(righe_treno(strumento)), true);
-  ASSERT_EQ(e.stato, kStatoPulito);
+  ASSERT_EQ(e.fine, conclusione::pulita);
   ASSERT_EQ(e.scritti.size(), 3u);
   for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
     const std::string nome = nome_semplice(kNomeLinea, kNumeroTreno, f);

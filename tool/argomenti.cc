@@ -6,6 +6,7 @@
 #include "compiler/compila_testi.h"
 #include "platform/piattaforma.h"
 #include "reader/decodifica.h"
+#include "tool/stati.h"
 
 namespace scenario {
 

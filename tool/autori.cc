@@ -12,6 +12,7 @@
 #include "texts/testi.h"
 #include "tool/argomenti.h"
 #include "compiler/compila_testi.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {

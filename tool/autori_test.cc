@@ -21,6 +21,7 @@
 #include "compiler/compila_testi.h"
 #include "compiler/diagnostica.h"
 #include "common/json.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -228,7 +229,7 @@ TEST(Sviste, DescrizioneDellaLineaVuota) {
   for (const std::string& linea : {std::string(), std::string(" \r\n\t\r\n")}) {
     piattaforma_memoria p;
     const esito_compilazione e = compila_testi(p, identita_incorporata(), linea, righe(kTreno), true);
-    EXPECT_EQ(e.stato, kStatoRapporto);
+    EXPECT_EQ(e.fine, conclusione::rapporto);
     const auto d = diagnosi_del_modello(e.m, {"linea", "treno"});
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].testo, "la descrizione della linea è vuota: nessun file compilato");
@@ -446,7 +447,7 @@ TEST(Formato, LEsempioCommentatoCompilaPulito) {
   ASSERT_FALSE(treno.empty());
   piattaforma_memoria p;
   const esito_compilazione e = compila_testi(p, identita_incorporata(), linea, treno, true);
-  EXPECT_EQ(e.stato, kStatoPulito);
+  EXPECT_EQ(e.fine, conclusione::pulita);
   for (const diagnosi& d : diagnosi_del_modello(e.m, {"linea.txt", "treno.txt"})) ADD_FAILURE() << riga_diagnosi(d);
   EXPECT_EQ(e.scritti.size(), 3u);
 }

@@ -16,6 +16,8 @@
 #include "tool/autori.h"
 #include "tool/come_scritto.h"
 #include "compiler/compila_testi.h"
+#include "tool/compila_file.h"
+#include "tool/diagnostica_json.h"
 #include "reader/decodifica.h"
 #include "tool/decompila.h"
 #include "tool/documenti.h"
@@ -30,6 +32,7 @@
 #include "common/limiti.h"
 #include "common/righe.h"
 #include "texts/testi.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -130,12 +133,15 @@ constexpr const char* kUsoDecodifica =
     "del record, nome oltre la fine, etichetta diversa da 0/2/5, 87 voci che non\n"
     "riempiono il file) è segnalato con il nome e l'offset; stato d'uscita 3.\n";
 
-int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+// The compile that the command line asks for, and how its outcome is shown.
+struct riga_compila {
+  richiesta_compilazione r;
+  bool in_json = false;
+};
+
+// Nothing, after saying why on `err`, when the command line cannot be run.
+std::optional<riga_compila> richiesta_da_riga(const std::vector<std::string>& a, std::ostream& err) {
   const std::string comando = "compila";
-  if (chiede_aiuto(a)) {
-    out << kUsoCompila;
-    return kStatoPulito;
-  }
   argomenti arg;
   try {
     arg = leggi_argomenti(a, {{{"--out"}, true},
@@ -148,23 +154,30 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
                               {{"--codifica", "--encoding"}, true},
                               {{"--sostituisci-con-guasti", "--replace-with-faults"}, false}});
   } catch (const errore_argomenti& e) {
-    return inservibile(err, comando, e.what());
+    inservibile(err, comando, e.what());
+    return std::nullopt;
   }
   if (auto c = arg.valore("--codifica"); c && *c != "utf-8" && *c != "UTF-8" && *c != "utf8" && *c != "windows-1252") {
-    return inservibile(err, comando, "--codifica: \"" + *c + "\" non è utf-8 né windows-1252");
+    inservibile(err, comando, "--codifica: \"" + *c + "\" non è utf-8 né windows-1252");
+    return std::nullopt;
   }
   if (arg.posizionali.size() != 2) {
-    return inservibile(err, comando, "servono due file, LINEA.txt e TRENO.txt; dati: " +
-                                         std::to_string(arg.posizionali.size()));
+    inservibile(err, comando, "servono due file, LINEA.txt e TRENO.txt; dati: " +
+                                  std::to_string(arg.posizionali.size()));
+    return std::nullopt;
   }
-  std::set<int32_t> accettati;
+  riga_compila c;
+  richiesta_compilazione& r = c.r;
+  c.in_json = arg.ha("--json");
   if (auto v = arg.valore("--accetta")) {
     std::string perche;
-    std::optional<std::set<int32_t>> a = avvisi_accettati(*v, perche);
-    if (!a) return inservibile(err, comando, "--accetta: " + perche);
-    accettati = std::move(*a);
+    std::optional<std::set<int32_t>> accettati = avvisi_accettati(*v, perche);
+    if (!accettati) {
+      inservibile(err, comando, "--accetta: " + perche);
+      return std::nullopt;
+    }
+    r.accettati = std::move(*accettati);
   }
-  richiesta_compilazione r;
   r.linea = arg.posizionali[0];
   r.treno = arg.posizionali[1];
   if (auto v = arg.valore("--out")) r.cartella = *v;
@@ -174,88 +187,126 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
   if (auto c = arg.valore("--codifica")) r.utf8 = *c != "windows-1252";
   r.severo = arg.ha("--severo");
   r.sostituisci_con_guasti = arg.ha("--sostituisci-con-guasti");
-  r.accettati = accettati;
-  const bool in_json = arg.ha("--json");
+  return c;
+}
 
-  esito_compilazione e = compila_file(r);
-  if (!e.ripristino.empty()) err << "scenario " << comando << ": " << e.ripristino << '\n';
-  const std::vector<diagnosi> d = diagnosi_del_modello(e.m, {r.linea, r.treno});
-  const nomi_sorgenti nomi{r.linea, r.treno};
-  std::size_t gravi = 0, errori_persi = 0, avvisi_persi = 0;
+// What a compile told, counted as its summary line says it.
+struct conti_diagnosi {
+  std::size_t errori = 0;
+  std::size_t avvisi = 0;
+  std::size_t errori_persi = 0;  // in the records past a stopped reading
+  std::size_t avvisi_persi = 0;
+};
+
+// Every diagnosis, the notes of stopped readings and the outcome on `err`,
+// then the summary line; returns the counts of that line.
+conti_diagnosi stampa_diagnosi(const esito_compilazione& e, const richiesta_compilazione& r,
+                               const std::vector<diagnosi>& d, std::ostream& err) {
+  conti_diagnosi n;
+  std::size_t gravi = 0;
   for (const diagnosi& x : d) {
     err << riga_diagnosi(x) << '\n';
-    if (!x.compilato) ++(x.errore ? errori_persi : avvisi_persi);
+    if (!x.compilato) ++(x.errore ? n.errori_persi : n.avvisi_persi);
     if (x.compilato && x.avviso && x.errore) ++gravi;
   }
-  for (const std::string& s : righe_arresti(e.m, nomi)) err << s << '\n';
-  if (e.stato == kStatoRapporto && !e.rapporto.empty()) {
+  for (const std::string& s : righe_arresti(e.m, {r.linea, r.treno})) err << s << '\n';
+  if (e.fine == conclusione::rapporto && !e.rapporto.empty()) {
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto) << '\n';
   }
-  if (e.stato == kStatoArgomenti) err << "scenario " << comando << ": " << e.errore << '\n';
+  if (e.fine == conclusione::sistema) err << "scenario compila: " << e.errore << '\n';
   if (e.trattenuti) {
-    err << "scenario " << comando << ": la compilazione ha guasti: nessun file scritto, i file già in "
-        << r.cartella << " restano com'erano (--sostituisci-con-guasti per sostituirli)\n";
+    err << "scenario compila: la compilazione ha guasti: nessun file scritto, i file già in " << r.cartella
+        << " restano com'erano (--sostituisci-con-guasti per sostituirli)\n";
   }
   for (const std::string& s : righe_omesse(e.m)) err << s << '\n';
-  const std::size_t errori = static_cast<std::size_t>(errori_totali(e.m)) + gravi;
-  const auto avvisi = static_cast<std::size_t>(avvisi_totali(e.m)) - gravi;
+  n.errori = static_cast<std::size_t>(errori_totali(e.m)) + gravi;
+  n.avvisi = static_cast<std::size_t>(avvisi_totali(e.m)) - gravi;
   if (!d.empty()) {
-    err << "scenario: " << errori << " errori, " << avvisi << " avvisi";
-    if (errori_persi + avvisi_persi > 0) {
-      err << "; nei record non compilati: " << errori_persi << " errori, " << avvisi_persi << " avvisi";
+    err << "scenario: " << n.errori << " errori, " << n.avvisi << " avvisi";
+    if (n.errori_persi + n.avvisi_persi > 0) {
+      err << "; nei record non compilati: " << n.errori_persi << " errori, " << n.avvisi_persi << " avvisi";
     }
     err << '\n';
   }
-  // A compile whose files do not hold what was written is not clean.
-  const std::map<std::string, int64_t> persi = non_come_scritto(e.m, accettati);
-  if (const std::string s = riga_non_come_scritto(persi); !s.empty() && e.stato != kStatoArgomenti) {
+  return n;
+}
+
+// The exit status: the compile's own, failed further by slips that lose
+// text and, with --severo, by any warning not accepted; each said on `err`.
+int stato_compilazione(const esito_compilazione& e, const richiesta_compilazione& r,
+                       const std::map<std::string, int64_t>& persi, std::size_t avvisi, std::ostream& err) {
+  int stato = stato_uscita(e.fine);
+  if (const std::string s = riga_non_come_scritto(persi); !s.empty() && e.fine != conclusione::sistema) {
     err << "scenario: " << s << '\n';
-    if (e.stato == kStatoPulito) e.stato = kStatoGuasti;
+    if (stato == kStatoPulito) stato = kStatoGuasti;
   }
-  // Strict: a clean compile with warnings fails as one with faults does.
   std::size_t accettati_visti = 0;
-  for (int32_t tipo : accettati) {
+  for (int32_t tipo : r.accettati) {
     if (auto it = e.m.avvisi_contati.find(tipo); it != e.m.avvisi_contati.end()) {
       accettati_visti += static_cast<std::size_t>(it->second);
     }
   }
-  if (arg.ha("--severo") && e.stato == kStatoPulito && avvisi > accettati_visti) {
-    e.stato = kStatoGuasti;
+  if (r.severo && stato == kStatoPulito && avvisi > accettati_visti) {
+    stato = kStatoGuasti;
     err << "scenario: --severo: gli avvisi contano come guasti\n";
   }
+  return stato;
+}
 
-  if (in_json) {
-    const char* esito = e.stato == kStatoPulito    ? "pulito"
-                        : e.stato == kStatoGuasti  ? "guasti"
-                        : e.stato == kStatoRapporto ? "rapporto"
-                                                    : "inservibile";
-    json j;
-    j["linea"] = r.linea;
-    j["treno"] = r.treno;
-    j["cartella"] = r.cartella;
-    j["nome_linea"] = r.id.nome_linea;
-    j["numero_treno"] = r.id.numero_treno;
-    j["stato"] = e.stato;
-    j["esito"] = esito;
-    j["codice_errore"] = e.m.codice_errore;
-    j["posizione_errore"] = e.m.posizione_errore;
-    j["rapporto"] = e.rapporto.empty() ? json(nullptr) : json(e.rapporto);
-    j["errore"] = e.errore.empty() ? json(nullptr) : json(e.errore);
-    j["file_scritti"] = e.scritti;
-    j["trattenuti"] = e.trattenuti;
-    j["errori"] = errori;
-    j["avvisi"] = avvisi;
-    j["non_come_scritto"] = json_non_come_scritto(persi);
-    j["omessi"] = json_omessi(e.m);
-    j["arresti"] = json_arresti(e.m, nomi);
-    j["diagnostica"] = json::array();
-    for (const diagnosi& x : d) j["diagnostica"].push_back(json_diagnosi(x));
-    scrivi_json(out, j);
+json json_compilazione(const esito_compilazione& e, const richiesta_compilazione& r, int stato,
+                       const conti_diagnosi& n, const std::map<std::string, int64_t>& persi,
+                       const std::vector<diagnosi>& d) {
+  const char* esito = stato == kStatoPulito     ? "pulito"
+                      : stato == kStatoGuasti   ? "guasti"
+                      : stato == kStatoRapporto ? "rapporto"
+                                                : "inservibile";
+  json j;
+  j["linea"] = r.linea;
+  j["treno"] = r.treno;
+  j["cartella"] = r.cartella;
+  j["nome_linea"] = r.id.nome_linea;
+  j["numero_treno"] = r.id.numero_treno;
+  j["stato"] = stato;
+  j["esito"] = esito;
+  j["codice_errore"] = e.m.codice_errore;
+  j["posizione_errore"] = e.m.posizione_errore;
+  j["rapporto"] = e.rapporto.empty() ? json(nullptr) : json(e.rapporto);
+  j["errore"] = e.errore.empty() ? json(nullptr) : json(e.errore);
+  j["file_scritti"] = e.scritti;
+  j["trattenuti"] = e.trattenuti;
+  j["errori"] = n.errori;
+  j["avvisi"] = n.avvisi;
+  j["non_come_scritto"] = json_non_come_scritto(persi);
+  j["omessi"] = json_omessi(e.m);
+  j["arresti"] = json_arresti(e.m, {r.linea, r.treno});
+  j["diagnostica"] = json::array();
+  for (const diagnosi& x : d) j["diagnostica"].push_back(json_diagnosi(x));
+  return j;
+}
+
+int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (chiede_aiuto(a)) {
+    out << kUsoCompila;
+    return kStatoPulito;
+  }
+  const std::optional<riga_compila> c = richiesta_da_riga(a, err);
+  if (!c) return kStatoArgomenti;
+  const richiesta_compilazione* r = &c->r;
+
+  const esito_compilazione e = compila_file(*r);
+  if (!e.ripristino.empty()) err << "scenario compila: " << e.ripristino << '\n';
+  const std::vector<diagnosi> d = diagnosi_del_modello(e.m, {r->linea, r->treno});
+  const conti_diagnosi n = stampa_diagnosi(e, *r, d, err);
+  // A compile whose files do not hold what was written is not clean.
+  const std::map<std::string, int64_t> persi = non_come_scritto(e.m, r->accettati);
+  const int stato = stato_compilazione(e, *r, persi, n.avvisi, err);
+  if (c->in_json) {
+    scrivi_json(out, json_compilazione(e, *r, stato, n, persi, d));
     out << '\n';
   } else {
     for (const std::string& s : e.scritti) out << "scritto: " << s << '\n';
   }
-  return e.stato;
+  return stato;
 }
 
 int comando_decodifica(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {

@@ -26,6 +26,7 @@
 #include "compiler/tracciato.h"
 #include "common/json.h"
 #include "common/versione.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -164,11 +165,11 @@ TEST(StrumentoCompila, IdentitaInWindows1252) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_testi(p, {"Linea d'Ìsola", "№"}, leggi_file(fixture("linea.txt")),
                                              leggi_file(fixture("treno.txt")), true);
-  EXPECT_EQ(e.stato, kStatoArgomenti);  // "№" is not in Windows-1252
+  EXPECT_EQ(e.fine, conclusione::sistema);  // "№" is not in Windows-1252
   EXPECT_TRUE(p.file.empty());
   const esito_compilazione f = compila_testi(p, {"Linea d'Ìsola", "7"}, leggi_file(fixture("linea.txt")),
                                              leggi_file(fixture("treno.txt")), true);
-  ASSERT_EQ(f.stato, kStatoPulito) << f.errore;
+  ASSERT_EQ(f.fine, conclusione::pulita) << f.errore;
   const auto voci = decodifica_voci(p.file.at(p.percorso("Linea d'Ìsola_7.sim")));
   EXPECT_EQ(voci[85].nome, "Linea d'\xCCsola");
   EXPECT_EQ(voci[86].nome, "7");
@@ -248,7 +249,7 @@ TEST(StrumentoCompila, UnaScritturaFallitaLasciaLaCompilazionePrecedente) {
     p.file = prima;
     const esito_compilazione e = compila_testi(p, identita_incorporata(), leggi_file(fixture("linea.txt")),
                                                leggi_file(fixture("treno.txt")), true);
-    EXPECT_EQ(e.stato, kStatoArgomenti);
+    EXPECT_EQ(e.fine, conclusione::sistema);
     EXPECT_NE(e.errore.find(p.percorso(guasto)), std::string::npos) << e.errore;
     EXPECT_NE(e.errore.find("No space left on device"), std::string::npos) << e.errore;
     EXPECT_TRUE(e.scritti.empty());

@@ -23,6 +23,7 @@
 #include "tool/comandi.h"
 #include "compiler/compila_testi.h"
 #include "reader/piano_a_pezzi.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {

@@ -14,6 +14,8 @@
 #include "common/nomi.h"
 #include "common/uscite.h"
 #include "compiler/compila_testi.h"
+#include "tool/diagnostica_json.h"
+#include "tool/compila_file.h"
 #include "decompiler/decompila.h"
 #include "platform/percorsi.h"
 #include "platform/piattaforma.h"
@@ -21,6 +23,7 @@
 #include "reader/stampa.h"
 #include "tool/autori.h"
 #include "tool/argomenti.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "common/nomi.h"
 #include "compiler/compila_testi.h"
+#include "tool/compila_file.h"
 #include "compiler/diagnostica.h"
 #include "compiler/marcia.h"
 #include "compiler/voci.h"
@@ -17,6 +18,7 @@
 #include "platform/piattaforma_memoria.h"
 #include "tool/argomenti.h"
 #include "tool/autori.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -264,14 +266,14 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
   for (const diagnosi& d : diagnosi_del_modello(e.m, nomi)) {
     if (d.errore || (d.avviso && d.codice == avviso_orario)) err << riga_diagnosi(d) << '\n';
   }
-  if (e.stato == kStatoRapporto) {
+  if (e.fine == conclusione::rapporto) {
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto)
         << "\nscenario " << comando << ": nessun documento scritto\n";
-    return e.stato;
+    return stato_uscita(e.fine);
   }
-  if (e.stato == kStatoArgomenti) {
+  if (e.fine == conclusione::sistema) {
     err << "scenario " << comando << ": " << e.errore << '\n';
-    return e.stato;
+    return stato_uscita(e.fine);
   }
 
   const analisi_orario o = analizza_orario(e.m, {}, false);
@@ -301,7 +303,7 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
     return kStatoArgomenti;
   }
   out << "scritto: " << ordine << "\nscritto: " << scheda << '\n';
-  return e.stato;
+  return stato_uscita(e.fine);
 }
 
 }  // namespace scenario

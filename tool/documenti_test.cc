@@ -15,6 +15,7 @@
 #include "tests/esecuzione_strumento.h"
 #include "tests/prova.h"
 #include "tests/righe_prova.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {

@@ -12,15 +12,18 @@
 #include "common/righe.h"
 #include "common/uscite.h"
 #include "compiler/compila_testi.h"
+#include "tool/compila_file.h"
 #include "compiler/diagnostica.h"
 #include "platform/cp1252.h"
 #include "platform/piattaforma.h"
 #include "platform/piattaforma_memoria.h"
+#include "platform/utf8.h"
 #include "reader/decodifica.h"
 #include "reader/identita_dai_nomi.h"
 #include "reader/piano_a_pezzi.h"
 #include "texts/testi.h"
 #include "tool/argomenti.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -172,28 +175,24 @@ int compila_per_grafico(piattaforma& sistema, const argomenti& arg, const std::v
     err << riga_diagnosi(x) << '\n';
     ++errori;
   }
-  if (e.stato == kStatoRapporto) {
+  if (e.fine == conclusione::rapporto) {
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto)
         << "\nscenario " << comando << ": nessun file compilato, nessun disegno\n";
-  } else if (e.stato == kStatoArgomenti) {
+  } else if (e.fine == conclusione::sistema) {
     err << "scenario " << comando << ": " << e.errore << '\n';
   } else if (errori) {
     err << "scenario: " << errori << " errori (\"scenario compila\" li mostra con gli avvisi)\n";
   }
-  return e.stato;
+  return stato_uscita(e.fine);
 }
 
 // A name as the system gave it: UTF-8 when it is, otherwise taken as
 // Windows-1252, so that the page stays well formed.
 std::string in_utf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return cp1252_in_utf8(s);
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return cp1252_in_utf8(s);
-    }
-    i += n;
+    const carattere_utf8 c = leggi_utf8(s, i);
+    if (c.errore) return cp1252_in_utf8(s);
+    i += c.byte;
   }
   return s;
 }

@@ -15,10 +15,12 @@
 #include "common/nomi.h"
 #include "common/uscite.h"
 #include "compiler/compila_testi.h"
+#include "tool/compila_file.h"
 #include "platform/piattaforma.h"
 #include "tests/esecuzione_strumento.h"
 #include "tests/prova.h"
 #include "tool/comandi.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
@@ -111,7 +113,7 @@ TEST(StrumentoInsieme, UnaCartellaTenutaDaUnAltraCorsaERifiutata) {
   const auto inizio = std::chrono::steady_clock::now();
   const esito_compilazione e = compila_file(r);
   EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(200));
-  EXPECT_EQ(e.stato, kStatoArgomenti);
+  EXPECT_EQ(e.fine, conclusione::sistema);
   EXPECT_NE(e.errore.find("è tenuta da un altro processo"), std::string::npos) << e.errore;
   // Nothing but what holds the folder, where the system needs a file for it.
   for (const std::string& n : c.elenco()) EXPECT_EQ(n, ".scenario-blocco");

@@ -4,6 +4,7 @@
 #include "lsp/server.h"
 #include "platform/riga_comando.h"
 #include "tool/argomenti.h"
+#include "tool/stati.h"
 
 namespace scenario {
 namespace {
