@@ -173,6 +173,16 @@ TEST_F(server_lsp, UnGuastoVaAllaRigaConIlSuoCodiceEDiventaErroreConSevero) {
   EXPECT_EQ(d[1]["severity"], 1);
   EXPECT_EQ(d[1]["range"]["start"]["line"], prova::riga_con(t, "segnale,    6000,   2"));
   EXPECT_NE(d[1]["message"].get<std::string>().find("codice 16 a 6000 m"), std::string::npos);
+  // The fault covers the value that holds its position, and points at the
+  // record that holds its cell, as the whole of that record's line.
+  const std::string riga_secondo = "segnale,    6000,   2";
+  EXPECT_EQ(d[1]["range"]["start"]["character"], riga_secondo.find("6000"));
+  EXPECT_EQ(d[1]["range"]["end"]["character"], riga_secondo.find("6000") + 4);
+  ASSERT_EQ(d[1]["relatedInformation"].size(), 1u) << d[1].dump(1);
+  const json& occupante = d[1]["relatedInformation"][0]["location"];
+  EXPECT_EQ(occupante["uri"], uri_treno);
+  EXPECT_EQ(occupante["range"]["start"], (json{{"line", prova::riga_con(t, "segnale,    6000,   1")}, {"character", 0}}));
+  EXPECT_EQ(occupante["range"]["end"], (json{{"line", prova::riga_con(t, "segnale,    6000,   1")}, {"character", primo.size()}}));
   // The reading stopped there: a note, at the first record not compiled.
   EXPECT_EQ(d[2]["code"], "arresto");
   EXPECT_EQ(d[2]["severity"], 3);
@@ -423,6 +433,13 @@ TEST_F(server_lsp, LaCompilazioneEQuellaDelComandoConLaPianta) {
   std::vector<std::pair<int, std::string>> linea_vista = riga_codice(dl), treno_visto = riga_codice(dt);
   for (const auto& x : attese_linea) EXPECT_NE(std::find(linea_vista.begin(), linea_vista.end(), x), linea_vista.end()) << x.first << " " << x.second << dl.dump(1);
   for (const auto& x : attese_treno) EXPECT_NE(std::find(treno_visto.begin(), treno_visto.end(), x), treno_visto.end()) << x.first << " " << x.second << dt.dump(1);
+  // The train's record that replaces a line's object points at that object
+  // in the line description.
+  const auto sostituzione = std::find_if(dt.begin(), dt.end(), [](const json& x) { return x["code"] == "sostituzione"; });
+  ASSERT_NE(sostituzione, dt.end());
+  ASSERT_EQ((*sostituzione)["relatedInformation"].size(), 1u) << sostituzione->dump(1);
+  EXPECT_EQ((*sostituzione)["relatedInformation"][0]["location"]["uri"], uri_linea);
+  EXPECT_EQ((*sostituzione)["relatedInformation"][0]["location"]["range"]["start"]["line"], 12);
   const auto arresto = std::find_if(dt.begin(), dt.end(), [](const json& x) { return x["code"] == "arresto"; });
   ASSERT_NE(arresto, dt.end());
   EXPECT_EQ((*arresto)["severity"], 3);
