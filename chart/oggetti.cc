@@ -181,13 +181,9 @@ oggetto_grafico su_cella(genere_oggetto g, std::size_t k) {
   return o;
 }
 
-}  // namespace
-
-std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
-                                             const std::vector<int>& stazioni) {
-  const indice_provenienze provenienze(d.provenienze);
-  std::vector<oggetto_grafico> r;
-
+// The stations, each on its marker's cell.
+void oggetti_stazioni(std::vector<oggetto_grafico>& r, const dati_grafico& d, const indice_provenienze& provenienze,
+                      const std::vector<int>& stazioni) {
   for (int i : stazioni) {
     const voce& v = d.voci[static_cast<std::size_t>(i)];
     oggetto_grafico o;
@@ -207,8 +203,31 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
     }
     r.push_back(std::move(o));
   }
+}
 
-  std::vector<std::size_t> inizi_rallentamento;
+// A slowdown's warning board or early-warning board on cell k.
+oggetto_grafico oggetto_avviso(const dati_grafico& d, std::size_t k, const indice_provenienze& provenienze) {
+  const cella& c = d.celle[k];
+  const bool avviso = c.tipo == cella_avviso_rallentamento;
+  oggetto_grafico o = su_cella(avviso ? genere_oggetto::avviso : genere_oggetto::preavviso, k);
+  o.valore = c.dato1;
+  o.etichetta = (avviso ? "A " : "P") + std::to_string(c.dato1);
+  o.valori = avviso ? "avviso di rallentamento a " + std::to_string(c.dato1) + " km/h"
+                    : "preavviso " + std::to_string(c.dato1);
+  // The slowdown it announces: the first start after it.
+  for (std::size_t e = k + 1; e < d.celle.size() && e <= k + 60; ++e) {
+    if (d.celle[e].tipo == cella_inizio_rallentamento) {
+      o.record = provenienze.trova(genere_provenienza::rallentamento, static_cast<int64_t>(e));
+      break;
+    }
+  }
+  return o;
+}
+
+// The objects that stand on one cell: signals, signs, warning boards and
+// end marks, along the line.
+void oggetti_sulle_celle(std::vector<oggetto_grafico>& r, const dati_grafico& d,
+                         const indice_provenienze& provenienze) {
   for (std::size_t k = 0; k < d.celle.size(); ++k) {
     const cella& c = d.celle[k];
     switch (c.tipo) {
@@ -238,23 +257,9 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
         break;
       }
       case cella_avviso_rallentamento:
-      case cella_preavviso: {
-        const bool avviso = c.tipo == cella_avviso_rallentamento;
-        oggetto_grafico o = su_cella(avviso ? genere_oggetto::avviso : genere_oggetto::preavviso, k);
-        o.valore = c.dato1;
-        o.etichetta = (avviso ? "A " : "P") + std::to_string(c.dato1);
-        o.valori = avviso ? "avviso di rallentamento a " + std::to_string(c.dato1) + " km/h"
-                          : "preavviso " + std::to_string(c.dato1);
-        // The slowdown it announces: the first start after it.
-        for (std::size_t e = k + 1; e < d.celle.size() && e <= k + 60; ++e) {
-          if (d.celle[e].tipo == cella_inizio_rallentamento) {
-            o.record = provenienze.trova(genere_provenienza::rallentamento, static_cast<int64_t>(e));
-            break;
-          }
-        }
-        r.push_back(std::move(o));
+      case cella_preavviso:
+        r.push_back(oggetto_avviso(d, k, provenienze));
         break;
-      }
       case cella_abbattimento:
       case cella_abbattimento_zero: {
         oggetto_grafico o = su_cella(genere_oggetto::abbattimento, k);
@@ -269,7 +274,10 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
         break;
     }
   }
+}
 
+void oggetti_rallentamenti(std::vector<oggetto_grafico>& r, const dati_grafico& d,
+                           const indice_provenienze& provenienze) {
   for (const tratto_rallentamento& t : rallentamenti(d.celle)) {
     const cella& c = d.celle[t.inizio];
     oggetto_grafico o = su_cella(genere_oggetto::rallentamento, t.inizio);
@@ -281,7 +289,10 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
     o.record = provenienze.trova(genere_provenienza::rallentamento, static_cast<int64_t>(t.inizio));
     r.push_back(std::move(o));
   }
+}
 
+void oggetti_curve(std::vector<oggetto_grafico>& r, const std::vector<curva_ricostruita>& curve,
+                   const indice_provenienze& provenienze) {
   for (const curva_ricostruita& c : curve) {
     oggetto_grafico o;
     o.genere = genere_oggetto::curva;
@@ -295,7 +306,9 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
     o.record = provenienze.fino_a(genere_provenienza::curva, c.inizio + 50, c.inizio - 50);
     r.push_back(std::move(o));
   }
+}
 
+void oggetti_montagne(std::vector<oggetto_grafico>& r, const dati_grafico& d, const indice_provenienze& provenienze) {
   for (const tratto_montagna& t : montagne(d.celle)) {
     oggetto_grafico o;
     o.genere = genere_oggetto::montagna;
@@ -309,7 +322,10 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
     o.record = provenienze.trova(genere_provenienza::montagna, static_cast<int64_t>(t.primo));
     r.push_back(std::move(o));
   }
+}
 
+// The gradient, speed and adhesion stretches.
+void oggetti_profili(std::vector<oggetto_grafico>& r, const dati_grafico& d, const indice_provenienze& provenienze) {
   tratti_profilo(
       r, d.celle, celle_con_pendenza(d.celle), genere_oggetto::pendenza,
       [](const cella& c) { return static_cast<double>(c.pendenza) - 100; },
@@ -321,6 +337,20 @@ std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::v
       r, d.celle, d.celle.size(), genere_oggetto::aderenza,
       [](const cella& c) { return static_cast<double>(c.aderenza); },
       [](double v) { return "aderenza " + num(v); }, provenienze, genere_provenienza::aderenza);
+}
+
+}  // namespace
+
+std::vector<oggetto_grafico> oggetti_grafico(const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
+                                             const std::vector<int>& stazioni) {
+  const indice_provenienze provenienze(d.provenienze);
+  std::vector<oggetto_grafico> r;
+  oggetti_stazioni(r, d, provenienze, stazioni);
+  oggetti_sulle_celle(r, d, provenienze);
+  oggetti_rallentamenti(r, d, provenienze);
+  oggetti_curve(r, curve, provenienze);
+  oggetti_montagne(r, d, provenienze);
+  oggetti_profili(r, d, provenienze);
   return r;
 }
 

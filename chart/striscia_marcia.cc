@@ -75,6 +75,99 @@ std::string testo_sezione(const analisi_orario& o, const sezione_orario& s) {
          margine_scritto(s.minimo).substr(1) + ", margine " + margine_scritto(s.margine);
 }
 
+// How the strip plots speeds: from `basso` up across `area`, to vmax km/h.
+struct scala_marcia {
+  double vmax, basso, area;
+  double Y(double ms) const { return basso - std::min(ms * 3.6, vmax) / vmax * area; }
+};
+
+// The scale of the strip at `alto`, `h` high: the greatest limit rounded up
+// to 20 km/h, 20 at least.
+scala_marcia scala_della_marcia(const corsa_minima& c, double alto, double h) {
+  double vmax = 20;
+  for (double v : c.limite) vmax = std::max(vmax, v * 3.6);
+  vmax = std::ceil(vmax / 20) * 20;
+  const double basso = alto + h - 4, area = h - 34;
+  return {vmax, basso, area};
+}
+
+void griglia_marcia(pagina& p, const scala_marcia& s) {
+  for (double v : {0.0, s.vmax / 2, s.vmax}) {
+    const double y = s.basso - v / s.vmax * s.area;
+    p.s += "<line class=\"griglia\" x1=\"" + num(p.x0) + "\" y1=\"" + num(y) + "\" x2=\"" + num(p.x0 + p.larghezza) +
+           "\" y2=\"" + num(y) + "\"/>\n";
+    p.s += "<text class=\"scala\" x=\"" + num(p.x0 - 4) + "\" y=\"" + num(y + 3) + "\">" + num(v) + "</text>\n";
+  }
+}
+
+// The metres of the run that the strip shows, and how many a pixel covers.
+struct tratto_visto {
+  double da, a, metri_pixel;
+};
+
+// The run's index of metre x, within the run.
+std::size_t indice_corsa(const corsa_minima& c, double x) {
+  return static_cast<std::size_t>(std::clamp(x - c.da, 0.0, c.velocita.size() - 1.0));
+}
+
+// The limit's and the fastest run's lines, one point a pixel.
+void linee_marcia(pagina& p, const corsa_minima& c, const scala_marcia& scala, const tratto_visto& t) {
+  std::string limite, marcia;
+  for (double x = t.da; x <= t.a; x += t.metri_pixel) {
+    const std::size_t i = indice_corsa(c, x), j = std::max(i, indice_corsa(c, std::min(t.a, x + t.metri_pixel) - 1));
+    double vl = c.limite[i], vm = c.velocita[i];
+    for (std::size_t k = i; k <= j; ++k) {
+      vl = std::min(vl, c.limite[k]);
+      vm = std::min(vm, c.velocita[k]);
+    }
+    limite += (limite.empty() ? "M" : "L") + num(p.X(x)) + " " + num(scala.Y(vl));
+    marcia += (marcia.empty() ? "M" : "L") + num(p.X(x)) + " " + num(scala.Y(vm));
+  }
+  p.s += "<path class=\"limite-marcia\" d=\"" + limite + "\"/>\n<path class=\"marcia\" d=\"" + marcia + "\"/>\n";
+}
+
+// Hover: the fastest run's speed and time every few pixels, the time
+// counted from the last timed station passed.
+void punti_marcia(pagina& p, const analisi_orario& o, const tratto_visto& t, double alto, double h) {
+  const corsa_minima& c = o.corsa;
+  std::string punti;
+  const double passo = t.metri_pixel * 6;
+  for (double x = t.da; x < t.a; x += passo) {
+    const int64_t metro = static_cast<int64_t>(x);
+    const auto qui = static_cast<int32_t>(metro);
+    const stazione_orario* s = nullptr;
+    for (const stazione_orario& st : o.stazioni) {
+      if (st.posizione <= metro && st.orario != 0) s = &st;
+    }
+    const std::optional<double> alle = ora_al_metro(o, qui);
+    std::string quando;
+    if (alle) {
+      quando = "alle " + ora(static_cast<int32_t>(std::ceil(*alle))) + " al più presto (da " + utf8(s->nome) + ")";
+    } else if (!s && std::isfinite(c.tempo_a(qui))) {
+      quando = margine_scritto(c.tempo_a(qui)).substr(1) + " dalla partenza";
+    } else {
+      quando = "non raggiunto";
+    }
+    punti += "<rect class=\"punto-marcia\" x=\"" + num(p.X(x)) + "\" y=\"" + num(alto + 30) + "\" width=\"" +
+             num(std::max(1.0, p.X(x + passo) - p.X(x))) + "\" height=\"" + num(h - 30) + "\"><title>" +
+             svg::testo(intero(metro) + " m: " + num(std::nearbyint(c.velocita[indice_corsa(c, x)] * 3.6)) + " km/h, " +
+                        quando) +
+             "</title></rect>\n";
+  }
+  p.s += punti;
+}
+
+// Each section's margin, over the middle of the section.
+void margini_marcia(pagina& p, const analisi_orario& o, double alto) {
+  for (const sezione_orario& s : o.sezioni) {
+    const double mezzo = (o.stazioni[s.da].posizione + o.stazioni[s.a].posizione) / 2.0;
+    if (!p.dentro(mezzo) || !std::isfinite(s.margine)) continue;
+    p.s += "<text class=\"" + std::string(s.margine < 0 ? "margine-negativo" : "margine") + "\" x=\"" +
+           num(p.X(mezzo)) + "\" y=\"" + num(alto + 42) + "\">" + svg::testo(margine_scritto(s.margine)) + "<title>" +
+           svg::testo(testo_sezione(o, s)) + "</title></text>\n";
+  }
+}
+
 }  // namespace
 
 std::string json_marcia(const dati_grafico& d, const std::vector<int>& stazioni) {
@@ -131,69 +224,14 @@ void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& s
     p.y += h + 6;
     return;
   }
-  double vmax = 20;
-  for (double v : c.limite) vmax = std::max(vmax, v * 3.6);
-  vmax = std::ceil(vmax / 20) * 20;
-  const double basso = alto + h - 4, area = h - 34;
-  auto Y = [&](double ms) { return basso - std::min(ms * 3.6, vmax) / vmax * area; };
-  for (double v : {0.0, vmax / 2, vmax}) {
-    const double y = basso - v / vmax * area;
-    p.s += "<line class=\"griglia\" x1=\"" + num(p.x0) + "\" y1=\"" + num(y) + "\" x2=\"" + num(p.x0 + p.larghezza) +
-           "\" y2=\"" + num(y) + "\"/>\n";
-    p.s += "<text class=\"scala\" x=\"" + num(p.x0 - 4) + "\" y=\"" + num(y + 3) + "\">" + num(v) + "</text>\n";
-  }
-
+  const scala_marcia scala = scala_della_marcia(c, alto, h);
+  griglia_marcia(p, scala);
   // One point a pixel: the least and the greatest of the metres it covers,
   // so that a short stop or a short limit is not lost between two points.
-  const double metri_pixel = std::max(1.0, (p.a - p.da) / p.larghezza);
-  std::string limite, marcia, punti;
-  auto indice = [&](double x) { return static_cast<std::size_t>(std::clamp(x - c.da, 0.0, c.velocita.size() - 1.0)); };
-  for (double x = da; x <= a; x += metri_pixel) {
-    const std::size_t i = indice(x), j = std::max(i, indice(std::min(a, x + metri_pixel) - 1));
-    double vl = c.limite[i], vm = c.velocita[i];
-    for (std::size_t k = i; k <= j; ++k) {
-      vl = std::min(vl, c.limite[k]);
-      vm = std::min(vm, c.velocita[k]);
-    }
-    limite += (limite.empty() ? "M" : "L") + num(p.X(x)) + " " + num(Y(vl));
-    marcia += (marcia.empty() ? "M" : "L") + num(p.X(x)) + " " + num(Y(vm));
-  }
-  p.s += "<path class=\"limite-marcia\" d=\"" + limite + "\"/>\n<path class=\"marcia\" d=\"" + marcia + "\"/>\n";
-
-  // Hover: the fastest run's speed and time every few pixels, the time
-  // counted from the last timed station passed.
-  const double passo = metri_pixel * 6;
-  for (double x = da; x < a; x += passo) {
-    const int64_t metro = static_cast<int64_t>(x);
-    const auto qui = static_cast<int32_t>(metro);
-    const stazione_orario* s = nullptr;
-    for (const stazione_orario& t : o.stazioni) {
-      if (t.posizione <= metro && t.orario != 0) s = &t;
-    }
-    const std::optional<double> alle = ora_al_metro(o, qui);
-    std::string quando;
-    if (alle) {
-      quando = "alle " + ora(static_cast<int32_t>(std::ceil(*alle))) + " al più presto (da " + utf8(s->nome) + ")";
-    } else if (!s && std::isfinite(c.tempo_a(qui))) {
-      quando = margine_scritto(c.tempo_a(qui)).substr(1) + " dalla partenza";
-    } else {
-      quando = "non raggiunto";
-    }
-    punti += "<rect class=\"punto-marcia\" x=\"" + num(p.X(x)) + "\" y=\"" + num(alto + 30) + "\" width=\"" +
-             num(std::max(1.0, p.X(x + passo) - p.X(x))) + "\" height=\"" + num(h - 30) + "\"><title>" +
-             svg::testo(intero(metro) + " m: " + num(std::nearbyint(c.velocita[indice(x)] * 3.6)) + " km/h, " +
-                        quando) +
-             "</title></rect>\n";
-  }
-  p.s += punti;
-
-  for (const sezione_orario& s : o.sezioni) {
-    const double mezzo = (o.stazioni[s.da].posizione + o.stazioni[s.a].posizione) / 2.0;
-    if (!p.dentro(mezzo) || !std::isfinite(s.margine)) continue;
-    p.s += "<text class=\"" + std::string(s.margine < 0 ? "margine-negativo" : "margine") + "\" x=\"" +
-           num(p.X(mezzo)) + "\" y=\"" + num(alto + 42) + "\">" + svg::testo(margine_scritto(s.margine)) +
-           "<title>" + svg::testo(testo_sezione(o, s)) + "</title></text>\n";
-  }
+  const tratto_visto t{da, a, std::max(1.0, (p.a - p.da) / p.larghezza)};
+  linee_marcia(p, c, scala, t);
+  punti_marcia(p, o, t, alto, h);
+  margini_marcia(p, o, alto);
   p.s += "</g>\n";
   p.y += h + 6;
 }

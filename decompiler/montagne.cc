@@ -203,6 +203,121 @@ std::vector<montagna_r> strati_ridotti(const std::vector<montagna_r>& strati, in
   return r;
 }
 
+// A span of the first draft, in cells.
+struct tratto {
+  int64_t a, b;
+  int t;
+  bool marcata;
+  int64_t ultimo_segno;  // the last marker cell of a span with markers
+};
+
+// The cells by position.
+struct celle_viste {
+  const std::vector<cella>& celle;
+  const cella& operator()(int64_t i) const { return celle[static_cast<std::size_t>(i)]; }
+};
+
+// Whether the run's first cell `da` is the last marker of the span before,
+// which then takes that cell.
+bool prima_cella_condivisa(std::vector<tratto>& tratti, const celle_viste& c, int64_t da, int t) {
+  if (c(da).tipo == cella_montagna && !tratti.empty() && tratti.back().marcata && tratti.back().b == da - 1 &&
+      tratti.back().t != t && da - tratti.back().ultimo_segno == 4) {
+    // The marker on the run's first cell is the last of the span
+    // before, whose kind this run's span wrote over it: the two spans
+    // share the cell.
+    tratti.back().b = da;
+    tratti.back().ultimo_segno = da;
+    return true;
+  }
+  if (c(da).tipo == cella_montagna && !tratti.empty() && !tratti.back().marcata && tratti.back().b == da - 1 &&
+      (da - tratti.back().a) % 4 == 3) {
+    // The same where the span before shows no marker of its own: every
+    // step cell it has before this one holds an object.
+    bool senza_passi_liberi = true;
+    for (int64_t x = tratti.back().a + 3; x < da; x += 4) {
+      if (c(x).tipo == cella_libera) senza_passi_liberi = false;
+    }
+    if (senza_passi_liberi) {
+      tratti.back().marcata = true;
+      tratti.back().b = da;
+      tratti.back().ultimo_segno = da;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The spans of the run of kind `t` on cells a to b, after `tratti`.
+void tratti_del_giro(std::vector<tratto>& tratti, const celle_viste& c, int64_t a, int64_t b, int t) {
+  auto aggiungi = [&](int64_t prima_cella, int64_t ultima_cella, int tipo, bool marcata, int64_t ultimo = 0) {
+    tratti.push_back({prima_cella, ultima_cella, tipo, marcata, ultimo});
+  };
+  int64_t da = a;
+  while (da <= b) {
+    // the span's first cell is the last marker of the one before
+    bool condivisa = da == a && prima_cella_condivisa(tratti, c, da, t);
+    int64_t k = condivisa ? da + 1 : da;
+    while (k <= b && c(k).tipo != cella_montagna) ++k;
+    if (!condivisa && k <= b && k - 3 < da && !tratti.empty() && tratti.back().marcata && tratti.back().b == da - 1) {
+      if (tratti.back().ultimo_segno < k - 3) {
+        // The span before ends sooner, so that this marker's span starts
+        // on its step.
+        tratti.back().b = k - 4;
+        da = k - 3;
+      } else if (tratti.back().ultimo_segno == k - 3) {
+        // Two spans share a cell: the one before ends on its marker, and
+        // this one starts there, its first step three cells on.
+        tratti.back().b = k - 3;
+        da = k - 3;
+        condivisa = true;
+      }
+    }
+    if (k > b || k - 3 < da) {
+      // No marker, or one that no span starting in this run can place.
+      aggiungi(da, b, t, false);
+      break;
+    }
+    // The earliest start on the markers' step whose marker cells before
+    // k all hold an object (which replaced the marker).
+    int64_t inizio = k - 3;
+    while (inizio - 4 >= da && c(inizio - 1).tipo != cella_libera) inizio -= 4;
+    if (inizio > da) aggiungi(da, inizio - 1, t, false);
+    int64_t fine = b, ultimo = k;
+    for (int64_t x = condivisa && inizio == da ? inizio + 1 : inizio; x <= b; ++x) {
+      const bool passo = (x - inizio) % 4 == 3;
+      if ((passo && c(x).tipo == cella_libera) || (!passo && c(x).tipo == cella_montagna)) {
+        fine = x - 1;
+        break;
+      }
+      // Only a marker still there shows for sure that the span reaches
+      // its cell: an object on a step cell may stand past the span's end.
+      if (passo && c(x).tipo == cella_montagna) ultimo = x;
+    }
+    aggiungi(inizio, fine, t, true, ultimo);
+    da = fine + 1;
+  }
+}
+
+// The spans as records, in metres.
+std::vector<montagna_r> montagne_dei_tratti(const std::vector<tratto>& tratti) {
+  std::vector<montagna_r> r;
+  bool prima = true;
+  int64_t fine_prec = 0;
+  for (const tratto& x : tratti) {
+    const int64_t tipo = x.marcata ? x.t + 10 : (x.t <= 10 ? x.t : x.t - 256);
+    const int64_t inizio = 50 * x.a;
+    const int64_t fine = 50 * (x.b + 1);
+    // A span starting 150 m or less after the previous one's end becomes
+    // kind 3: a span of no cells in between, ending before the origin,
+    // keeps this one's own kind.
+    if (!prima && inizio - fine_prec <= 150 && x.t != 3) r.push_back({inizio, -200, 0});
+    r.push_back({inizio, fine, tipo});
+    prima = false;
+    fine_prec = fine;
+  }
+  return r;
+}
+
 }  // namespace
 
 bool ricostruzione::montagne_rese(const std::vector<montagna_r>& montagne) const {
@@ -323,108 +438,17 @@ void ricostruzione::montagne(righe& r) {
 // without markers followed by one with them, starting where the markers'
 // step says.
 std::vector<montagna_r> ricostruzione::montagne_a_tratti() {
-  std::vector<montagna_r> r;
-  struct tratto {
-    int64_t a, b;
-    int t;
-    bool marcata;
-    int64_t ultimo_segno;  // the last marker cell of a span with markers
-  };
+  const celle_viste celle{c_};
   std::vector<tratto> tratti;
-  auto aggiungi = [&](int64_t a, int64_t b, int t, bool marcata, int64_t ultimo = 0) {
-    tratti.push_back({a, b, t, marcata, ultimo});
-  };
   for (int64_t a = 0; a <= u_; ++a) {
     const int t = c(a).montagna;
     if (t == 0) continue;
     int64_t b = a;
     while (b + 1 <= u_ && c(b + 1).montagna == t) ++b;
-    int64_t da = a;
-    while (da <= b) {
-      int64_t k = da;
-      bool condivisa = false;  // the span's first cell is the last marker of the one before
-      if (da == a && c(da).tipo == cella_montagna && !tratti.empty() && tratti.back().marcata &&
-          tratti.back().b == da - 1 && tratti.back().t != t && da - tratti.back().ultimo_segno == 4) {
-        // The marker on the run's first cell is the last of the span
-        // before, whose kind this run's span wrote over it: the two spans
-        // share the cell.
-        tratti.back().b = da;
-        tratti.back().ultimo_segno = da;
-        condivisa = true;
-        ++k;
-      } else if (da == a && c(da).tipo == cella_montagna && !tratti.empty() && !tratti.back().marcata &&
-                 tratti.back().b == da - 1 && (da - tratti.back().a) % 4 == 3) {
-        // The same where the span before shows no marker of its own: every
-        // step cell it has before this one holds an object.
-        bool senza_passi_liberi = true;
-        for (int64_t x = tratti.back().a + 3; x < da; x += 4) {
-          if (c(x).tipo == cella_libera) senza_passi_liberi = false;
-        }
-        if (senza_passi_liberi) {
-          tratti.back().marcata = true;
-          tratti.back().b = da;
-          tratti.back().ultimo_segno = da;
-          condivisa = true;
-          ++k;
-        }
-      }
-      while (k <= b && c(k).tipo != cella_montagna) ++k;
-      if (!condivisa && k <= b && k - 3 < da && !tratti.empty() && tratti.back().marcata &&
-          tratti.back().b == da - 1) {
-        if (tratti.back().ultimo_segno < k - 3) {
-          // The span before ends sooner, so that this marker's span starts
-          // on its step.
-          tratti.back().b = k - 4;
-          da = k - 3;
-        } else if (tratti.back().ultimo_segno == k - 3) {
-          // Two spans share a cell: the one before ends on its marker, and
-          // this one starts there, its first step three cells on.
-          tratti.back().b = k - 3;
-          da = k - 3;
-          condivisa = true;
-        }
-      }
-      if (k > b || k - 3 < da) {
-        // No marker, or one that no span starting in this run can place.
-        aggiungi(da, b, t, false);
-        break;
-      }
-      // The earliest start on the markers' step whose marker cells before
-      // k all hold an object (which replaced the marker).
-      int64_t inizio = k - 3;
-      while (inizio - 4 >= da && c(inizio - 1).tipo != cella_libera) inizio -= 4;
-      if (inizio > da) aggiungi(da, inizio - 1, t, false);
-      int64_t fine = b, ultimo = k;
-      for (int64_t x = condivisa && inizio == da ? inizio + 1 : inizio; x <= b; ++x) {
-        const bool passo = (x - inizio) % 4 == 3;
-        if ((passo && c(x).tipo == cella_libera) || (!passo && c(x).tipo == cella_montagna)) {
-          fine = x - 1;
-          break;
-        }
-        // Only a marker still there shows for sure that the span reaches
-        // its cell: an object on a step cell may stand past the span's end.
-        if (passo && c(x).tipo == cella_montagna) ultimo = x;
-      }
-      aggiungi(inizio, fine, t, true, ultimo);
-      da = fine + 1;
-    }
+    tratti_del_giro(tratti, celle, a, b, t);
     a = b;
   }
-  bool prima = true;
-  int64_t fine_prec = 0;
-  for (const tratto& x : tratti) {
-    const int64_t tipo = x.marcata ? x.t + 10 : (x.t <= 10 ? x.t : x.t - 256);
-    const int64_t inizio = 50 * x.a;
-    const int64_t fine = 50 * (x.b + 1);
-    // A span starting 150 m or less after the previous one's end becomes
-    // kind 3: a span of no cells in between, ending before the origin,
-    // keeps this one's own kind.
-    if (!prima && inizio - fine_prec <= 150 && x.t != 3) r.push_back({inizio, -200, 0});
-    r.push_back({inizio, fine, tipo});
-    prima = false;
-    fine_prec = fine;
-  }
-  return r;
+  return montagne_dei_tratti(tratti);
 }
 
 

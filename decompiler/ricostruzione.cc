@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace scenario::decompilazione {
 namespace {
@@ -17,6 +18,71 @@ bool voce_con_numeri(const voce& v) {
          v.gruppo_2a || v.gruppo_2b || v.gruppo_2c || v.gruppo_1c || v.attributo_4 || v.attributo_3 ||
          v.attributo_2 || v.orario;
 }
+
+// The approach marks that the stations and the signals in sight make, and
+// what they tell of the marks before a station marker.
+class segni_in_vista {
+ public:
+  segni_in_vista(const std::vector<cella>& celle, std::vector<std::pair<int64_t, uint8_t>> spiegati)
+      : celle_(celle), spiegati_(std::move(spiegati)) {
+    std::sort(spiegati_.begin(), spiegati_.end());
+  }
+
+  // Whether a mark before a marker on m is one that no writer in sight makes.
+  bool segni_propri(int64_t m) const {
+    for (int k = 1; k <= 4 && m - 2 * k >= 0; ++k) {
+      const int64_t cc = m - 2 * k;
+      const uint8_t r = c(cc).richiamo;
+      // A 0 is no mark where no writer in sight reaches, and a wrapped
+      // one where some does and none writes it.
+      if (!raggiunta(cc) ? r == 0 : spiega(cc, r)) continue;
+      return true;
+    }
+    return false;
+  }
+
+  // A mark of 0 is a base that wrapped (252 + 4, 253 + 3) as much as an
+  // empty cell: with `zero`, it counts when the other mark agrees with it.
+  std::optional<uint8_t> coppia(int64_t w, bool zero = false) const {  // the base of w's farthest marks
+    if (w - 8 < 0) return std::nullopt;
+    const uint8_t r6 = c(w - 6).richiamo, r8 = c(w - 8).richiamo;
+    if ((r6 == 0 && r8 == 0) || (!zero && (r6 == 0 || r8 == 0))) return std::nullopt;
+    const uint8_t b = basso8(int64_t{r6} - 3);
+    if (b != basso8(int64_t{r8} - 4)) return std::nullopt;
+    return b;
+  }
+
+  // The two farthest marks of a signal on m, beyond the station's own
+  // marks, agree on one base. Two marks two cells apart agree so otherwise
+  // only as the marks of a signal on m - 2 or m - 4 do: none may stand on
+  // m - 2, and one on m - 4 must show another base of its own, in its two
+  // farthest marks, which no signal two or four cells before it explains.
+  bool segni_coerenti(int64_t m) const {
+    if (!coppia(m) || e_scrittore(m - 2) || (spiegato(m - 6) && spiegato(m - 8))) return false;
+    if (!e_scrittore(m - 4)) return true;
+    const int64_t w = m - 4;
+    const std::optional<uint8_t> sua = coppia(w);
+    return sua && !e_scrittore(w - 2) && !e_scrittore(w - 4) && *sua != basso8(int64_t{c(m - 6).richiamo} - 1);
+  }
+
+ private:
+  const cella& c(int64_t i) const { return celle_[static_cast<std::size_t>(i)]; }
+  bool raggiunta(int64_t cc) const {
+    const auto it = std::lower_bound(spiegati_.begin(), spiegati_.end(), std::pair<int64_t, uint8_t>(cc, 0));
+    return it != spiegati_.end() && it->first == cc;
+  }
+  bool spiega(int64_t cc, uint8_t r) const {
+    return std::binary_search(spiegati_.begin(), spiegati_.end(), std::pair<int64_t, uint8_t>(cc, r));
+  }
+  bool e_scrittore(int64_t w) const { return w >= 0 && (c(w).tipo == cella_segnale || c(w).tipo == cella_stazione); }
+  // Two marks that the writers in sight make agree by chance (a signal's
+  // last and another's first, both two cells from their own): the
+  // comparison in segni_coerenti judges them.
+  bool spiegato(int64_t cc) const { return spiega(cc, c(cc).richiamo); }
+
+  const std::vector<cella>& celle_;
+  std::vector<std::pair<int64_t, uint8_t>> spiegati_;  // sorted
+};
 
 }  // namespace
 
@@ -83,7 +149,7 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
   // The marks that the stations and the signals in sight make, cell by
   // cell: a mark that none of them makes, on a cell that a signal under a
   // marker would reach, is that signal's.
-  std::vector<std::pair<int64_t, uint8_t>> spiegati;  // (cell, mark), sorted
+  std::vector<std::pair<int64_t, uint8_t>> spiegati;  // (cell, mark)
   for (const stazione_r& s : stazioni_con_segni()) {
     for (const auto& [cc, val] : s.segni) spiegati.emplace_back(cc, val);
   }
@@ -92,53 +158,7 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
       spiegati.emplace_back(g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k));
     }
   }
-  std::sort(spiegati.begin(), spiegati.end());
-  auto raggiunta = [&](int64_t cc) {
-    const auto it = std::lower_bound(spiegati.begin(), spiegati.end(), std::pair<int64_t, uint8_t>(cc, 0));
-    return it != spiegati.end() && it->first == cc;
-  };
-  auto spiega = [&](int64_t cc, uint8_t r) {
-    return std::binary_search(spiegati.begin(), spiegati.end(), std::pair<int64_t, uint8_t>(cc, r));
-  };
-  auto segni_propri = [&](int64_t m) {
-    for (int k = 1; k <= 4 && m - 2 * k >= 0; ++k) {
-      const int64_t cc = m - 2 * k;
-      const uint8_t r = c(cc).richiamo;
-      // A 0 is no mark where no writer in sight reaches, and a wrapped
-      // one where some does and none writes it.
-      if (!raggiunta(cc) ? r == 0 : spiega(cc, r)) continue;
-      return true;
-    }
-    return false;
-  };
-  // The two farthest marks of a signal on m, beyond the station's own
-  // marks, agree on one base. Two marks two cells apart agree so otherwise
-  // only as the marks of a signal on m - 2 or m - 4 do: none may stand on
-  // m - 2, and one on m - 4 must show another base of its own, in its two
-  // farthest marks, which no signal two or four cells before it explains.
-  auto e_scrittore = [&](int64_t w) { return w >= 0 && (c(w).tipo == cella_segnale || c(w).tipo == cella_stazione); };
-  // A mark of 0 is a base that wrapped (252 + 4, 253 + 3) as much as an
-  // empty cell: with `zero`, it counts when the other mark agrees with it.
-  auto coppia = [&](int64_t w, bool zero = false) -> std::optional<uint8_t> {  // the base of w's farthest marks
-    if (w - 8 < 0) return std::nullopt;
-    const uint8_t r6 = c(w - 6).richiamo, r8 = c(w - 8).richiamo;
-    if ((r6 == 0 && r8 == 0) || (!zero && (r6 == 0 || r8 == 0))) return std::nullopt;
-    const uint8_t b = basso8(int64_t{r6} - 3);
-    if (b != basso8(int64_t{r8} - 4)) return std::nullopt;
-    return b;
-  };
-  // Two marks that the writers in sight make agree by chance (a signal's
-  // last and another's first, both two cells from their own): the
-  // comparison below judges them.
-  auto spiegato = [&](int64_t cc) { return spiega(cc, c(cc).richiamo); };
-  auto segni_coerenti = [&](int64_t m) {
-    if (!coppia(m) || e_scrittore(m - 2) || (spiegato(m - 6) && spiegato(m - 8))) return false;
-    if (!e_scrittore(m - 4)) return true;
-    const int64_t w = m - 4;
-    const std::optional<uint8_t> sua = coppia(w);
-    return sua && !e_scrittore(w - 2) && !e_scrittore(w - 4) &&
-           *sua != basso8(int64_t{c(m - 6).richiamo} - 1);
-  };
+  const segni_in_vista esame(c_, std::move(spiegati));
   // Markers whose two farthest marks agree, but a neighbour may make them,
   // and markers over dato2 to dato4 (a signal's or a speed sign's), whose
   // signal may show in one mark only, its others written over.
@@ -146,9 +166,9 @@ void ricostruzione::oggetti_sotto_le_stazioni() {
   for (int64_t i = 2; i <= u_; ++i) {
     const cella& x = c(i);
     if (x.tipo != cella_stazione) continue;
-    if (x.tempo_segnale != 0 || segni_propri(i) || segni_coerenti(i)) {
+    if (x.tempo_segnale != 0 || esame.segni_propri(i) || esame.segni_coerenti(i)) {
       segnali_sotto_stazione_.insert(i);
-    } else if (coppia(i, true) || x.dato2 || x.dato3 || x.dato4) {
+    } else if (esame.coppia(i, true) || x.dato2 || x.dato3 || x.dato4) {
       dubbi.push_back(i);
     }
   }

@@ -135,6 +135,11 @@ class ricostruzione {
   const voce& v(int i) const { return s_.voci[static_cast<std::size_t>(i)]; }
 
   void voci_e_cartelli();
+  // The sections of the line description, each without its heading.
+  void generale(righe& r) const;
+  void curve(righe& r);  // from the plan; a turn that no class has goes to the notes
+  void cartelli_vmax(righe& r) const;
+  void indicazioni(righe& r) const;
   // Which station markers cover a signal, then, once the signals' values
   // are chosen and the needless ones gone, which of the others cover a
   // speed sign or a sign text.
@@ -150,6 +155,17 @@ class ricostruzione {
   std::vector<segnale_r> segnali();
   // The same before affina_basi's choices, from the marks alone.
   std::vector<segnale_r> segnali_dai_segni();
+  // A signal in sight, or one taken to be under the station marker on w.
+  bool e_segnale(int64_t w) const;
+  // How many writers of approach marks reach each cell.
+  std::vector<int> scrittori_dei_segni(const std::vector<stazione_r>& stazioni) const;
+  // The signals with the bases their marks show, and by signal whether its
+  // base came from cells that only it reaches.
+  struct segnali_letti {
+    std::vector<segnale_r> segnali;
+    std::vector<bool> dai_propri;
+  };
+  segnali_letti segnali_dalle_basi(const std::vector<int>& scrittori) const;
   const std::vector<stazione_r>& stazioni_con_segni();
   // The order in which stations (negative: -entry) and signals (their
   // index) wrote their approach marks, the first writer first.

@@ -10,9 +10,33 @@ namespace scenario::decompilazione {
 
 std::string ricostruzione::linea() {
   righe r;
+  r("[generale]");
+  generale(r);
+
+  r("[curve]");
+  curve(r);
+
+  r("[pendenze]");
+  std::vector<int> pendenze;
+  pendenze.reserve(c_.size());
+  for (int64_t i = 0; i <= u_; ++i) pendenze.push_back(c(i).pendenza);
+  for (const auto& [p, g] : profilo(pendenze, 2)) r.record("pendenza", {n(p), n(g - 100)});
+
+  r("[montagne]");
+  montagne(r);
+
+  r("[cartelli]");
+  cartelli_vmax(r);
+
+  r("[indicazioni]");
+  indicazioni(r);
+  r("[fine]");
+  return std::move(r).testo();
+}
+
+void ricostruzione::generale(righe& r) const {
   const voce& linea = v(85);
   const voce& treno = v(86);
-  r("[generale]");
   r.record("lunghezza percorso", {n(v(84).fine)});
   // Entries 81 to 83 as the ordering leaves them (a flag of 1 added 100).
   // When their starts add up to something, the greatest start comes first
@@ -31,8 +55,9 @@ std::string ricostruzione::linea() {
   r.record("sfondo tre", {n(linea.fine)});
   r.record(treno.posizione == 9 ? "ripetizione segnali 9 codici" : "ripetizione segnali 4 codici",
            {n(treno.inizio), n(treno.fine)});
+}
 
-  r("[curve]");
+void ricostruzione::curve(righe& r) {
   if (s_.piano) {
     // The reader takes no record within 100 m of the last cell; a curve
     // that goes on from the one before it may start anywhere up to where
@@ -51,17 +76,9 @@ std::string ricostruzione::linea() {
       fine_prec = fine;
     }
   }
+}
 
-  r("[pendenze]");
-  std::vector<int> pendenze;
-  pendenze.reserve(c_.size());
-  for (int64_t i = 0; i <= u_; ++i) pendenze.push_back(c(i).pendenza);
-  for (const auto& [p, g] : profilo(pendenze, 2)) r.record("pendenza", {n(p), n(g - 100)});
-
-  r("[montagne]");
-  montagne(r);
-
-  r("[cartelli]");
+void ricostruzione::cartelli_vmax(righe& r) const {
   for (int64_t i = 0; i <= u_; ++i) {
     const bool sotto = vmax_sotto_stazione_.count(i) != 0;
     if (c(i).tipo != cella_indicatore_v_max && !sotto) continue;
@@ -82,8 +99,9 @@ std::string ricostruzione::linea() {
     r.record("indicatori_vmax", {n(50 * (i - 1)), valori[0], valori[1], valori[2], valori[3], valori[4],
                                  valori[5], valori[6], valori[7]});
   }
+}
 
-  r("[indicazioni]");
+void ricostruzione::indicazioni(righe& r) const {
   // In entry order, 80 first: the order in which they took their entries.
   for (int e = 80; e >= primo_cartello_; --e) {
     int64_t cella_cartello = 2;
@@ -100,8 +118,6 @@ std::string ricostruzione::linea() {
     }
     r("cartello_indicatore, " + n(50 * (cella_cartello - 1)) + ", " + testo_scrivibile(v(e).nome));
   }
-  r("[fine]");
-  return std::move(r).testo();
 }
 
 }  // namespace scenario::decompilazione

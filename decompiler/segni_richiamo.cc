@@ -53,6 +53,138 @@ parti_segnale parti_senza_base(int64_t dato4, bool sx_due) {
   return parti_segnale{sx, dato4 - 3 * sx - 10 * rapp, rapp};
 }
 
+// The mark base sx·30 + dx·10 that the approach marks on the cells that
+// `conta_cella` lets count show, the most frequent first, the nearest mark
+// breaking ties; among them a plain form for any base beats an odd form
+// for the likeliest: marks written over by a neighbour can outvote the
+// signal's own, but they seldom give a base that splits dato4 into digits.
+template <class conta>
+std::optional<parti_segnale> parti_dai_segni(const std::vector<cella>& celle, const segnale_r& g, bool sx_due,
+                                             conta conta_cella) {
+  // (-count, nearest k, base) of each base shown, at most one a mark.
+  std::array<std::tuple<int, int, int>, 4> ordine;
+  std::size_t basi = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const int64_t m = g.w - 2 * k;
+    if (m < 0) break;
+    if (!conta_cella(k, m)) continue;
+    const int base = basso8(int64_t{celle[static_cast<std::size_t>(m)].richiamo} - k);
+    std::size_t i = 0;
+    while (i < basi && std::get<2>(ordine[i]) != base) ++i;
+    if (i == basi) ordine[basi++] = {0, k, base};
+    --std::get<0>(ordine[i]);
+  }
+  for (std::size_t i = 1; i < basi; ++i) {
+    for (std::size_t j = i; j > 0 && ordine[j] < ordine[j - 1]; --j) std::swap(ordine[j], ordine[j - 1]);
+  }
+  std::optional<parti_segnale> p;
+  for (auto parti : {parti_semplici, parti_qualsiasi}) {
+    for (std::size_t i = 0; i < basi; ++i) {
+      if ((p = parti(g.c.dato4, std::get<2>(ordine[i]), sx_due))) return p;
+    }
+  }
+  return p;
+}
+
+struct segno_altrui {
+  int64_t cella;
+  std::size_t chi;  // the writer: a signal's index, segnali.size() for a station
+  uint8_t val;
+};
+
+// The marks of the stations and of `segnali` with their values as found,
+// sorted by cell.
+std::vector<segno_altrui> segni_altrui(const std::vector<stazione_r>& stazioni, const std::vector<segnale_r>& segnali) {
+  std::vector<segno_altrui> r;
+  r.reserve(4 * (stazioni.size() + segnali.size()));
+  for (const stazione_r& s : stazioni) {
+    for (const auto& [cc, val] : s.segni) r.push_back({cc, segnali.size(), val});
+  }
+  for (std::size_t i = 0; i < segnali.size(); ++i) {
+    for (int k = 1; k <= 4 && segnali[i].w - 2 * k >= 0; ++k) {
+      r.push_back({segnali[i].w - 2 * k, i, basso8(segnali[i].p.sx * 30 + segnali[i].p.dx * 10 + k)});
+    }
+  }
+  std::sort(r.begin(), r.end(), [](const segno_altrui& a, const segno_altrui& b) { return a.cella < b.cella; });
+  return r;
+}
+
+// The base of each signal not `dai_propri` found again from the cells
+// whose mark no other writer in `altrui` makes, where those show one.
+void basi_senza_segni_altrui(const std::vector<cella>& celle, const std::vector<segno_altrui>& altrui,
+                             const std::vector<bool>& dai_propri, std::vector<segnale_r>& segnali) {
+  for (std::size_t i = 0; i < segnali.size(); ++i) {
+    if (dai_propri[i]) continue;
+    segnale_r& g = segnali[i];
+    auto non_altrui = [&](int, int64_t m) {
+      auto it = std::lower_bound(altrui.begin(), altrui.end(), m,
+                                 [](const segno_altrui& a, int64_t cella) { return a.cella < cella; });
+      for (; it != altrui.end() && it->cella == m; ++it) {
+        if (it->chi != i && it->val == celle[static_cast<std::size_t>(m)].richiamo) return false;
+      }
+      return true;
+    };
+    if (const std::optional<parti_segnale> p = parti_dai_segni(celle, g, g.c.tempo_segnale != 0, non_altrui)) g.p = *p;
+  }
+}
+
+using segni = std::span<const std::pair<int64_t, uint8_t>>;
+
+// A signal's approach marks, (cell, value), at most four.
+struct segni_di_segnale {
+  std::array<std::pair<int64_t, uint8_t>, 4> s;
+  std::size_t n = 0;
+  operator segni() const { return segni(s.data(), n); }
+};
+
+// Each signal's approach marks, from the values found.
+std::vector<segni_di_segnale> segni_dei_segnali(const std::vector<segnale_r>& segn) {
+  std::vector<segni_di_segnale> segni_segnale(segn.size());
+  for (std::size_t i = 0; i < segn.size(); ++i) {
+    const segnale_r& g = segn[i];
+    for (int k = 1; k <= 4 && g.w - 2 * k >= 0; ++k) {
+      segni_segnale[i].s[segni_segnale[i].n++] = {g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k)};
+    }
+  }
+  return segni_segnale;
+}
+
+// The cells whose mark a writer later than those left covers, as the
+// writers' order is found from the last one backwards.
+class copertura {
+ public:
+  // A cell that no writer's mark can explain binds no order: it starts covered.
+  copertura(const std::vector<cella>& celle, const std::vector<stazione_r>& stazioni,
+            const std::vector<segni_di_segnale>& segni_segnale)
+      : celle_(celle), coperta_(celle.size(), true) {
+    for (const auto& s : stazioni) segna_possibile(s.segni);
+    for (const auto& s : segni_segnale) segna_possibile(s);
+  }
+
+  // Whether marks `s` are what the track holds wherever they are not covered.
+  bool puo_essere_ultimo(segni s) const {
+    for (const auto& [cc, val] : s) {
+      if (!coperta_[static_cast<std::size_t>(cc)] && c(cc).richiamo != val) return false;
+    }
+    return true;
+  }
+
+  void copri(segni s) {
+    for (const auto& [cc, val] : s) coperta_[static_cast<std::size_t>(cc)] = true;
+  }
+
+ private:
+  void segna_possibile(segni s) {
+    for (const auto& [cc, val] : s) {
+      if (c(cc).richiamo == val) coperta_[static_cast<std::size_t>(cc)] = false;
+    }
+  }
+  const cella& c(int64_t i) const { return celle_[static_cast<std::size_t>(i)]; }
+
+  const std::vector<cella>& celle_;
+  std::vector<bool> coperta_;
+};
+
 }  // namespace
 
 const std::vector<stazione_r>& ricostruzione::stazioni_con_segni() {
@@ -93,56 +225,29 @@ std::vector<segnale_r> ricostruzione::segnali() {
   return r;
 }
 
-std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
-  // How many writers of approach marks reach each cell: a cell that only
-  // one signal reaches shows that signal's marks for sure.
-  const std::vector<stazione_r>& stazioni = stazioni_con_segni();
+bool ricostruzione::e_segnale(int64_t w) const {
+  return c(w).tipo == cella_segnale || segnali_sotto_stazione_.count(w) != 0;
+}
+
+std::vector<int> ricostruzione::scrittori_dei_segni(const std::vector<stazione_r>& stazioni) const {
   std::vector<int> scrittori(static_cast<std::size_t>(u_ + 1), 0);
   for (const stazione_r& s : stazioni) {
     for (const auto& [cc, val] : s.segni) ++scrittori[static_cast<std::size_t>(cc)];
   }
-  auto e_segnale = [&](int64_t w) { return c(w).tipo == cella_segnale || segnali_sotto_stazione_.count(w) != 0; };
   for (int64_t w = 1; w <= u_; ++w) {
     if (!e_segnale(w)) continue;
     for (int k = 1; k <= 4 && w - 2 * k >= 0; ++k) ++scrittori[static_cast<std::size_t>(w - 2 * k)];
   }
-  // The mark base sx·30 + dx·10 that the approach marks on the cells that
-  // `conta_cella` lets count show, the most frequent first, the nearest mark
-  // breaking ties; among them a plain form for any base beats an odd form
-  // for the likeliest: marks written over by a neighbour can outvote the
-  // signal's own, but they seldom give a base that splits dato4 into digits.
-  auto parti_dai_segni = [&](const segnale_r& g, bool sx_due, auto conta_cella) {
-    // (-count, nearest k, base) of each base shown, at most one a mark.
-    std::array<std::tuple<int, int, int>, 4> ordine;
-    std::size_t basi = 0;
-    for (int k = 1; k <= 4; ++k) {
-      const int64_t m = g.w - 2 * k;
-      if (m < 0) break;
-      if (!conta_cella(k, m)) continue;
-      const int base = basso8(int64_t{c(m).richiamo} - k);
-      std::size_t i = 0;
-      while (i < basi && std::get<2>(ordine[i]) != base) ++i;
-      if (i == basi) ordine[basi++] = {0, k, base};
-      --std::get<0>(ordine[i]);
-    }
-    for (std::size_t i = 1; i < basi; ++i) {
-      for (std::size_t j = i; j > 0 && ordine[j] < ordine[j - 1]; --j) std::swap(ordine[j], ordine[j - 1]);
-    }
-    std::optional<parti_segnale> p;
-    for (auto parti : {parti_semplici, parti_qualsiasi}) {
-      for (std::size_t i = 0; i < basi; ++i) {
-        if ((p = parti(g.c.dato4, std::get<2>(ordine[i]), sx_due))) return p;
-      }
-    }
-    return p;
-  };
-  std::vector<segnale_r> r;
-  std::vector<bool> dai_propri;  // by signal: its base came from cells only it reaches
+  return scrittori;
+}
+
+ricostruzione::segnali_letti ricostruzione::segnali_dalle_basi(const std::vector<int>& scrittori) const {
+  segnali_letti r;
   {
     std::size_t quanti = 0;
     for (int64_t w = 1; w <= u_; ++w) quanti += e_segnale(w);
-    r.reserve(quanti);
-    dai_propri.reserve(quanti);
+    r.segnali.reserve(quanti);
+    r.dai_propri.reserve(quanti);
   }
   for (int64_t w = 1; w <= u_; ++w) {
     if (!e_segnale(w)) continue;
@@ -158,46 +263,26 @@ std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
     // First the cells that only this signal reaches, which are its own,
     // then all of its cells.
     std::optional<parti_segnale> p =
-        parti_dai_segni(g, sx_due, [&](int, int64_t m) { return scrittori[static_cast<std::size_t>(m)] == 1; });
-    dai_propri.push_back(p.has_value());
-    if (!p) p = parti_dai_segni(g, sx_due, [](int, int64_t) { return true; });
+        parti_dai_segni(c_, g, sx_due, [&](int, int64_t m) { return scrittori[static_cast<std::size_t>(m)] == 1; });
+    r.dai_propri.push_back(p.has_value());
+    if (!p) p = parti_dai_segni(c_, g, sx_due, [](int, int64_t) { return true; });
     g.p = p ? *p : parti_senza_base(g.c.dato4, sx_due);
-    r.push_back(g);
+    r.segnali.push_back(g);
   }
+  return r;
+}
+
+std::vector<segnale_r> ricostruzione::segnali_dai_segni() {
+  // How many writers of approach marks reach each cell: a cell that only
+  // one signal reaches shows that signal's marks for sure.
+  const std::vector<stazione_r>& stazioni = stazioni_con_segni();
+  segnali_letti letti = segnali_dalle_basi(scrittori_dei_segni(stazioni));
   // Then, for a signal whose base no cell of its own showed, once more
   // without the cells whose mark another writer, as found so far, makes:
   // a neighbour's marks over two of its cells must not outvote its own two.
-  struct segno_altrui {
-    int64_t cella;
-    std::size_t chi;  // the writer: a signal's index, r.size() for a station
-    uint8_t val;
-  };
-  std::vector<segno_altrui> segni_altrui;  // by cell
-  segni_altrui.reserve(4 * (stazioni.size() + r.size()));
-  for (const stazione_r& s : stazioni) {
-    for (const auto& [cc, val] : s.segni) segni_altrui.push_back({cc, r.size(), val});
-  }
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    for (int k = 1; k <= 4 && r[i].w - 2 * k >= 0; ++k) {
-      segni_altrui.push_back({r[i].w - 2 * k, i, basso8(r[i].p.sx * 30 + r[i].p.dx * 10 + k)});
-    }
-  }
-  std::sort(segni_altrui.begin(), segni_altrui.end(),
-            [](const segno_altrui& a, const segno_altrui& b) { return a.cella < b.cella; });
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    if (dai_propri[i]) continue;
-    segnale_r& g = r[i];
-    auto non_altrui = [&](int, int64_t m) {
-      auto it = std::lower_bound(segni_altrui.begin(), segni_altrui.end(), m,
-                                 [](const segno_altrui& a, int64_t cella) { return a.cella < cella; });
-      for (; it != segni_altrui.end() && it->cella == m; ++it) {
-        if (it->chi != i && it->val == c(m).richiamo) return false;
-      }
-      return true;
-    };
-    if (const std::optional<parti_segnale> p = parti_dai_segni(g, g.c.tempo_segnale != 0, non_altrui)) g.p = *p;
-  }
-  return r;
+  const std::vector<segno_altrui> altrui = segni_altrui(stazioni, letti.segnali);
+  basi_senza_segni_altrui(c_, altrui, letti.dai_propri, letti.segnali);
+  return std::move(letti.segnali);
 }
 
 void ricostruzione::affina_basi() {
@@ -332,37 +417,8 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
   // taking as the last of those left a writer whose marks are what the
   // track holds wherever no later writer covers them (signals before
   // stations, and the stations in their own order).
-  using segni = std::span<const std::pair<int64_t, uint8_t>>;
-  struct segni_di_segnale {
-    std::array<std::pair<int64_t, uint8_t>, 4> s;
-    std::size_t n = 0;
-    operator segni() const { return segni(s.data(), n); }
-  };
-  std::vector<segni_di_segnale> segni_segnale(segn.size());
-  for (std::size_t i = 0; i < segn.size(); ++i) {
-    const segnale_r& g = segn[i];
-    for (int k = 1; k <= 4 && g.w - 2 * k >= 0; ++k) {
-      segni_segnale[i].s[segni_segnale[i].n++] = {g.w - 2 * k, basso8(g.p.sx * 30 + g.p.dx * 10 + k)};
-    }
-  }
-  std::vector<bool> coperta(static_cast<std::size_t>(u_ + 1), true);
-  auto segna_possibile = [&](segni s) {
-    for (const auto& [cc, val] : s) {
-      if (c(cc).richiamo == val) coperta[static_cast<std::size_t>(cc)] = false;
-    }
-  };
-  // A cell that no writer's mark can explain binds no order.
-  for (const auto& s : stazioni) segna_possibile(s.segni);
-  for (const auto& s : segni_segnale) segna_possibile(s);
-  auto puo_essere_ultimo = [&](segni s) {
-    for (const auto& [cc, val] : s) {
-      if (!coperta[static_cast<std::size_t>(cc)] && c(cc).richiamo != val) return false;
-    }
-    return true;
-  };
-  auto copri = [&](segni s) {
-    for (const auto& [cc, val] : s) coperta[static_cast<std::size_t>(cc)] = true;
-  };
+  const std::vector<segni_di_segnale> segni_segnale = segni_dei_segnali(segn);
+  copertura coperta(c_, stazioni, segni_segnale);
   // Negative: station -(i); non-negative: signal index.
   std::vector<int> al_contrario;
   al_contrario.reserve(stazioni.size() + segn.size());
@@ -377,14 +433,14 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
     for (std::size_t k = alto; k-- > 0;) {
       // A signal under a station's marker came before that station.
       const bool dopo = segn[k].stazione == 0 || segn[k].stazione > stazioni_rimaste;
-      if (!preso[k] && dopo && puo_essere_ultimo(segni_segnale[k])) {
+      if (!preso[k] && dopo && coperta.puo_essere_ultimo(segni_segnale[k])) {
         scelto = static_cast<int>(k);
         trovato = true;
         break;
       }
     }
     if (!trovato && stazioni_rimaste > 0 &&
-        puo_essere_ultimo(stazioni[static_cast<std::size_t>(stazioni_rimaste - 1)].segni)) {
+        coperta.puo_essere_ultimo(stazioni[static_cast<std::size_t>(stazioni_rimaste - 1)].segni)) {
       scelto = -stazioni_rimaste;
       trovato = true;
     }
@@ -400,9 +456,9 @@ std::vector<int> ricostruzione::ordine_dei_segni(const std::vector<stazione_r>& 
     if (scelto >= 0) {
       preso[static_cast<std::size_t>(scelto)] = true;
       --segnali_rimasti;
-      copri(segni_segnale[static_cast<std::size_t>(scelto)]);
+      coperta.copri(segni_segnale[static_cast<std::size_t>(scelto)]);
     } else {
-      copri(stazioni[static_cast<std::size_t>(stazioni_rimaste - 1)].segni);
+      coperta.copri(stazioni[static_cast<std::size_t>(stazioni_rimaste - 1)].segni);
       --stazioni_rimaste;
     }
     al_contrario.push_back(scelto);
