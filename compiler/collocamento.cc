@@ -1,15 +1,13 @@
-#include "compiler/guasti.h"
 #include "compiler/collocamento.h"
 
 #include "compiler/avvisi.h"
+#include "compiler/celle.h"
+#include "compiler/guasti.h"
 #include "compiler/esecuzione.h"
 #include "compiler/occupanti.h"
 
 namespace scenario {
 namespace {
-
-// The cell of a point object at metre p.
-int64_t cella_punto(int32_t p) { return arrotonda(p / 50.0 + 1); }
 
 void rifiuta_occupata(modello& m, int32_t codice, int64_t i) {
   const std::size_t prima = m.guasti.size();
@@ -19,8 +17,9 @@ void rifiuta_occupata(modello& m, int32_t codice, int64_t i) {
 
 }  // namespace
 
-void memo_segnale(modello& m, int32_t posizione, int32_t sx, int32_t s1, int32_t s2, int32_t s3,
-                  int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3, int32_t& tempo) {
+void memo_segnale(modello& m, segnale_record& s) {
+  const int32_t posizione = s.posizione, sx = s.sx, dx = s.dx;
+  int32_t& tempo = s.tempo;
   const int64_t w = cella_punto(posizione);
   cella& c = cella_a(m, w);
   if (!libera(c)) {
@@ -32,10 +31,10 @@ void memo_segnale(modello& m, int32_t posizione, int32_t sx, int32_t s1, int32_t
   if (c.tipo == cella_montagna) avvisa_sostituzione(m, posizione, "il segnale", c.tipo, w);
   c.tipo = cella_segnale;
   segna_origine(m, w, posizione);
-  c.dato1 = a16(piu32(per32(s1, 10), d1));
-  c.dato2 = a16(piu32(per32(s2, 10), d2));
-  c.dato3 = a16(piu32(per32(s3, 10), d3));
-  c.dato4 = a16(piu32(piu32(per32(rapp, 10), per32(sx, 3)), dx));
+  c.dato1 = a16(piu32(per32(s.s1, 10), s.d1));
+  c.dato2 = a16(piu32(per32(s.s2, 10), s.d2));
+  c.dato3 = a16(piu32(per32(s.s3, 10), s.d3));
+  c.dato4 = a16(piu32(piu32(per32(s.rapp, 10), per32(sx, 3)), dx));
   if (tempo >= 1 && tempo <= 100) tempo = 101;
   c.tempo_segnale = sx == 2 ? a8(tempo) : 0;
   annota_provenienza(m, genere_provenienza::segnale, posizione, w);
@@ -55,7 +54,7 @@ void memo_rallentamento(modello& m, int32_t x, int32_t v, int32_t l, int32_t f_t
   if (!avviso) f_ta = 0;
   int64_t b = 0;
   if (avviso) {
-    b = arrotonda(meno32(x, 1200) / 50.0 + 1);
+    b = cella_punto(meno32(x, 1200));
     if (!libera(cella_a(m, b))) {
       rifiuta_occupata(m, codice_avviso_occupato, b);
       return;
@@ -106,7 +105,7 @@ void memo_rallentamento(modello& m, int32_t x, int32_t v, int32_t l, int32_t f_t
   annota_provenienza(m, genere_provenienza::rallentamento, x, d);
 
   if (f_ta == 0) return;
-  const int64_t a = arrotonda(meno32(x, 1200) / 50.0);
+  const int64_t a = cella_da(meno32(x, 1200));
   for (int64_t j = 0; j <= 3; ++j) {
     if (!libera(cella_a(m, a - j))) {
       rifiuta_occupata(m, codice_preavviso_occupato, a - j);

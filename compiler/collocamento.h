@@ -10,13 +10,23 @@
 
 namespace scenario {
 
+// A signal's record, in its fields' order: the position, the left head
+// (aspects `sx`, lights `s1`-`s3`), the ratio, the right head (`dx`,
+// `d1`-`d3`) and the time.
+struct segnale_record {
+  int32_t posizione = 0;
+  int32_t sx = 0, s1 = 0, s2 = 0, s3 = 0;
+  int32_t rapp = 0;
+  int32_t dx = 0, d1 = 0, d2 = 0, d3 = 0;
+  int32_t tempo = 0;
+};
+
 // A signal at `posizione` on cell round(posizione/50 + 1), with its four
 // approach marks 2, 4, 6 and 8 cells before it (marks that would fall before
-// cell 0 are not made). A `tempo` from 1 to 100 is raised to 101 in the
-// caller's variable; the cell keeps it only when `sx` is 2. Code 16, with
-// nothing changed, when the signal's cell is occupied.
-void memo_segnale(modello& m, int32_t posizione, int32_t sx, int32_t s1, int32_t s2, int32_t s3,
-                  int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3, int32_t& tempo);
+// cell 0 are not made). A `tempo` from 1 to 100 is raised to 101 in `s`;
+// the cell keeps it only when `sx` is 2. Code 16, with nothing changed, when
+// the signal's cell is occupied.
+void memo_segnale(modello& m, segnale_record& s);
 
 // A slowdown from metre `x` over `l` metres at `v` km/h: start and end cells,
 // beyond metre 1500 a warning cell 1200 m before the start, and with `f_ta`

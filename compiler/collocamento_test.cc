@@ -39,7 +39,9 @@ using prova::celle_con_richiamo;
 
 void segnale(modello& m, int32_t posizione, int32_t sx, int32_t s1, int32_t s2, int32_t s3, int32_t& tempo,
              int32_t rapp = 0, int32_t dx = 0, int32_t d1 = 0, int32_t d2 = 0, int32_t d3 = 0) {
-  memo_segnale(m, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo);
+  segnale_record s{posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo};
+  memo_segnale(m, s);
+  tempo = s.tempo;
 }
 
 TEST(MemoSegnale, SegnaleA6000MetriConIRichiami) {

@@ -9,6 +9,7 @@
 
 #include "compiler/avvisi.h"
 #include "compiler/campi.h"
+#include "compiler/celle.h"
 #include "compiler/esecuzione.h"
 #include "compiler/guasti.h"
 #include "compiler/occupanti.h"
@@ -324,7 +325,7 @@ esito lettura_linea::pendenza() {
     avvisa(m_, avviso_pendenza, posizione,
            "pendenza " + std::to_string(g) + " per mille, fuori dall'intervallo da -100 a 155");
   }
-  const int64_t n = arrotonda(posizione / 50.0);
+  const int64_t n = cella_da(posizione);
   if (n > 0) riempi_pendenza(n);
   pendenza_in_vigore_ = g;
   annota_provenienza(m_, genere_provenienza::pendenza, posizione, std::max<int64_t>(n, 0));
@@ -389,7 +390,7 @@ esito lettura_linea::montagna() {
   }
   ordine_montagne_.posizione(m_, inizio);
   controlla_oltre_linea(m_, "montagna", inizio, fine);
-  if (arrotonda(fine / 50.0 - 1) < arrotonda(inizio / 50.0)) {
+  if (cella_fino(fine) < cella_da(inizio)) {
     avvisa(m_, avviso_lunghezza, inizio,
            "montagna da " + std::to_string(inizio) + " a " + std::to_string(fine) +
                " m: la fine non viene dopo l'inizio, nessuna cella ha la montagna");
@@ -405,11 +406,11 @@ esito lettura_linea::indicatore_v_max() {
   for (int32_t& x : v) x = l_.numero32();
   if (const esito e = verifica_posizione(posizione); e != esito::continua) return e;
   controlla_oltre_linea(m_, "cartello di velocità massima", posizione, posizione);
-  const int64_t i = arrotonda(posizione / 50.0 + 1);
+  const int64_t i = cella_punto(posizione);
   if (tipo_in(m_, i) == cella_montagna) {
     avvisa_sostituzione(m_, posizione, "il cartello di velocità massima", cella_montagna, i);
   }
-  if (!memo_indicatori_v_max(m_, posizione, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7])) {
+  if (!memo_indicatori_v_max(m_, {posizione, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]})) {
     p_.elimina(nome_);
     return esito::interrompi;
   }
@@ -438,7 +439,7 @@ esito lettura_linea::cartello() {
   if (m_.riga.size() > std::numeric_limits<uint16_t>::max()) {
     throw errore_esecuzione("testo del cartello oltre 65535 caratteri");
   }
-  const int64_t i = arrotonda(posizione / 50.0 + 1);
+  const int64_t i = cella_punto(posizione);
   cella& c = cella_a(m_, i);
   if (!libera(c)) {
     const std::size_t prima = m_.guasti.size();
@@ -532,9 +533,9 @@ void memo_montagna(modello& m, int32_t& inizio, int32_t& fine, int32_t& tipo) {
   m.montagne_fine[k] = fine;
   if (k > 1 && meno32(inizio, m.montagne_fine[k - 1]) <= 150) tipo = 3;
 
-  const int64_t prima = arrotonda(inizio / 50.0);
+  const int64_t prima = cella_da(inizio);
   annota_provenienza(m, genere_provenienza::montagna, inizio, prima);
-  int64_t ultima = arrotonda(fine / 50.0 - 1);
+  int64_t ultima = cella_fino(fine);
   if (ultima > m.ultima_cella) ultima = m.ultima_cella;  // the span is cut at the last cell
   int64_t conta = 0;
   for (int64_t i = prima; i <= ultima; ++i) {
@@ -548,9 +549,9 @@ void memo_montagna(modello& m, int32_t& inizio, int32_t& fine, int32_t& tipo) {
   }
 }
 
-bool memo_indicatori_v_max(modello& m, int32_t posizione, int32_t vas, int32_t vbs, int32_t vcs, int32_t strisces,
-                           int32_t vad, int32_t vbd, int32_t vcd, int32_t strisced) {
-  const int64_t i = arrotonda(posizione / 50.0 + 1);
+bool memo_indicatori_v_max(modello& m, const cartello_vmax_record& r) {
+  const int32_t posizione = r.posizione;
+  const int64_t i = cella_punto(posizione);
   cella& c = cella_a(m, i);
   if (!libera(c)) {
     const std::size_t prima = m.guasti.size();
@@ -563,11 +564,11 @@ bool memo_indicatori_v_max(modello& m, int32_t posizione, int32_t vas, int32_t v
     return a16_esatto(arrotonda(static_cast<double>(per32(s, 20)) + d / 5.0));
   };
   c.tipo = cella_indicatore_v_max;
-  c.dato1 = coppia(vas, vad);
-  c.dato2 = coppia(vbs, vbd);
-  c.dato3 = coppia(vcs, vcd);
-  c.dato4 = a16(int64_t{strisces} * 10 + strisced);
-  annota_provenienza(m, genere_provenienza::cartello_vmax, posizione, arrotonda(posizione / 50.0 + 1));
+  c.dato1 = coppia(r.vas, r.vad);
+  c.dato2 = coppia(r.vbs, r.vbd);
+  c.dato3 = coppia(r.vcs, r.vcd);
+  c.dato4 = a16(int64_t{r.strisces} * 10 + r.strisced);
+  annota_provenienza(m, genere_provenienza::cartello_vmax, posizione, cella_punto(posizione));
   return true;
 }
 

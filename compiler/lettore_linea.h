@@ -20,10 +20,17 @@ void progressive_ordina(modello& m);
 // kMaxMontagne spans are stored.
 void memo_montagna(modello& m, int32_t& inizio, int32_t& fine, int32_t& tipo);
 
+// A maximum-speed sign's record: its position, then the left side's three
+// speeds and stripes, then the right side's.
+struct cartello_vmax_record {
+  int32_t posizione = 0;
+  int32_t vas = 0, vbs = 0, vcs = 0, strisces = 0;
+  int32_t vad = 0, vbd = 0, vcd = 0, strisced = 0;
+};
+
 // Places a maximum-speed sign on cell round(posizione / 50 + 1). Returns
 // false, with code 21 recorded at posizione, when the cell is taken.
-bool memo_indicatori_v_max(modello& m, int32_t posizione, int32_t vas, int32_t vbs, int32_t vcs, int32_t strisces,
-                           int32_t vad, int32_t vbd, int32_t vcd, int32_t strisced);
+bool memo_indicatori_v_max(modello& m, const cartello_vmax_record& r);
 
 }  // namespace scenario
 

@@ -149,22 +149,22 @@ TEST(LetturaLinea, IndicatoriVMax) {
   m.ultima_cella = 100;
   m.celle.assign(101, cella{});
   int32_t vas = 90, vbs = 110, vcs = 130, strisces = 3, vad = 85, vbd = 0, vcd = 12, strisced = 2;
-  ASSERT_TRUE(memo_indicatori_v_max(m, 700, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced));
+  ASSERT_TRUE(memo_indicatori_v_max(m, {700, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced}));
   EXPECT_EQ(m.celle[15].dato1, 1817);  // 1800 + 17
   EXPECT_EQ(m.celle[15].dato3, 2602);  // 2600 + 2.4 rounded
   EXPECT_EQ(m.celle[15].dato4, 32);
   // Stripes wrap in 16 bits; a second sign on the same cell is refused.
   int32_t grandi = 6554;
-  ASSERT_TRUE(memo_indicatori_v_max(m, 800, vas, vbs, vcs, grandi, vad, vbd, vcd, strisced));
+  ASSERT_TRUE(memo_indicatori_v_max(m, {800, vas, vbs, vcs, grandi, vad, vbd, vcd, strisced}));
   EXPECT_EQ(m.celle[17].dato4, a16(65542));
-  EXPECT_FALSE(memo_indicatori_v_max(m, 800, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced));
+  EXPECT_FALSE(memo_indicatori_v_max(m, {800, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced}));
   EXPECT_EQ(m.codice_errore, 21);
   EXPECT_EQ(m.posizione_errore, 800);
   EXPECT_EQ(m.celle[17].dato4, a16(65542));
   // Half-way speeds round to even: 90 * 20 + 12.5 = 1812.5 gives 1812.
   int32_t mezzo = 62;
   int32_t q = 0;
-  ASSERT_TRUE(memo_indicatori_v_max(m, 1000, vas, q, q, q, mezzo, q, q, q));
+  ASSERT_TRUE(memo_indicatori_v_max(m, {1000, vas, q, q, q, mezzo, q, q, q}));
   EXPECT_EQ(m.celle[21].dato1, 1812);
 }
 

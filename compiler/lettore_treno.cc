@@ -6,6 +6,7 @@
 
 #include "compiler/avvisi.h"
 #include "compiler/campi.h"
+#include "compiler/celle.h"
 #include "compiler/collocamento.h"
 #include "compiler/esecuzione.h"
 #include "compiler/guasti.h"
@@ -207,10 +208,10 @@ class lettore_treno {
       avvisa(m_, avviso_velocita, p,
              "velocità " + std::to_string(v) + " km/h non multipla di 5: il profilo la tiene in quinti arrotondati");
     }
-    riempi(velocita_, arrotonda(p / 50.0), scrivi_velocita);
+    riempi(velocita_, cella_da(p), scrivi_velocita);
     velocita_.in_vigore = v;
     velocita_.riga = m_.sorgente_riga;
-    annota_provenienza(m_, genere_provenienza::velocita, p, arrotonda(p / 50.0));
+    annota_provenienza(m_, genere_provenienza::velocita, p, cella_da(p));
     return esito::continua;
   }
 
@@ -220,9 +221,9 @@ class lettore_treno {
     if (esito e = controlla_posizione(p); e != esito::continua) return e;
     ordine_aderenza_.posizione(m_, p);
     controlla_oltre_linea(m_, "aderenza", p, p);
-    riempi(aderenza_, arrotonda(p / 50.0), scrivi_aderenza);
+    riempi(aderenza_, cella_da(p), scrivi_aderenza);
     aderenza_.in_vigore = a;
-    annota_provenienza(m_, genere_provenienza::aderenza, p, arrotonda(p / 50.0));
+    annota_provenienza(m_, genere_provenienza::aderenza, p, cella_da(p));
     return esito::continua;
   }
 
@@ -234,13 +235,14 @@ class lettore_treno {
     const int64_t prima = m_.guasti_registrati;
     const std::size_t tenuti = m_.guasti.size();
     const int32_t tempo = v[10];
-    memo_segnale(m_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    segnale_record s{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+    memo_segnale(m_, s);
     const esito e = dopo_collocamento(prima, tenuti, v[0]);
     if (e == esito::continua && v[1] == 2 && (tempo < 0 || tempo > 255)) {
       const std::size_t avvisi = m_.avvisi.size();
       avvisa(m_, avviso_intervallo, v[0],
              "segnale: tempo " + std::to_string(tempo) + " fuori da 0-255: nei file " +
-                 std::to_string(cella_a(m_, arrotonda(v[0] / 50.0 + 1)).tempo_segnale));
+                 std::to_string(cella_a(m_, cella_punto(v[0])).tempo_segnale));
       if (m_.avvisi.size() > avvisi) sul_valore(m_.avvisi.back(), l, 10);
     }
     if (e == esito::continua && tempo != 0 && v[1] != 2) {
@@ -277,7 +279,7 @@ class lettore_treno {
     const int32_t n = l.numero32();
     if (esito e = controlla_posizione(p); e != esito::continua) return e;
     controlla_oltre_linea(m_, "abbattimento", p, p);
-    const int64_t i = arrotonda(p / 50.0);
+    const int64_t i = cella_da(p);
     cella& c = cella_a(m_, i);
     if (!libera(c)) {
       const std::size_t prima = m_.guasti.size();

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "compiler/celle.h"
+
 namespace scenario::decompilazione {
 namespace {
 
@@ -39,8 +41,8 @@ effetto_montagne simula(const std::vector<montagna_r>& montagne, int64_t u) {
     if (!prima && m.inizio - fine_prec <= 150) tipo = 3;
     prima = false;
     fine_prec = m.fine;
-    const int64_t da = tondo(m.inizio / 50.0);
-    const int64_t a = std::min(tondo(m.fine / 50.0 - 1), u);
+    const int64_t da = cella_da(m.inizio);
+    const int64_t a = std::min(cella_fino(m.fine), u);
     int64_t conta = 0;
     for (int64_t i = da; i <= a; ++i) {
       ++conta;
@@ -65,7 +67,7 @@ std::vector<montagna_r> compatta(const std::vector<montagna_r>& montagne, int64_
   }
   auto di_tipo_3 = [](const montagna_r& m) { return basso8(m.tipo > 10 ? m.tipo - 10 : m.tipo) == 3; };
   auto celle = [u](const montagna_r& m) {
-    return std::pair<int64_t, int64_t>{tondo(m.inizio / 50.0), std::min(tondo(m.fine / 50.0 - 1), u)};
+    return std::pair<int64_t, int64_t>{cella_da(m.inizio), std::min(cella_fino(m.fine), u)};
   };
   std::vector<std::vector<std::size_t>> catene;
   std::vector<std::size_t> catena_di(spans.size(), 0);
