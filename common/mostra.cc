@@ -19,6 +19,23 @@ void metti_escape_unicode(std::string& s, char32_t c, std::string_view barra = "
   for (int k = 12; k >= 0; k -= 4) s += kCifre[(c >> k) & 0xF];
 }
 
+// `t` with its control characters, and the invisible ones that turn a
+// line's direction, as escapes; a line break kept as it is when `a_capo`.
+void metti_mostrabile(std::string& fuori, std::string_view t, bool a_capo) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    char32_t punto = 0;
+    if (const std::size_t l = controllo_unicode(t, i, punto); l > 0) {
+      metti_escape_unicode(fuori, punto);
+      i += l - 1;
+    } else if ((a_capo && c == '\n') || !di_controllo(c)) {
+      fuori += static_cast<char>(c);
+    } else {
+      metti_escape(fuori, c);
+    }
+  }
+}
+
 class buffer_mostrabile : public std::streambuf {
  public:
   explicit buffer_mostrabile(std::ostream& d) : d_(d) {}
@@ -39,19 +56,7 @@ class buffer_mostrabile : public std::streambuf {
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     std::string fuori;
     fuori.reserve(static_cast<std::size_t>(n));
-    const std::string_view t(s, static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      const auto b = static_cast<unsigned char>(t[i]);
-      char32_t punto = 0;
-      if (const std::size_t l = controllo_unicode(t, i, punto); l > 0) {
-        metti_escape_unicode(fuori, punto);
-        i += l - 1;
-      } else if (b == '\n' || !di_controllo(b)) {
-        fuori += static_cast<char>(b);
-      } else {
-        metti_escape(fuori, b);
-      }
-    }
+    metti_mostrabile(fuori, std::string_view(s, static_cast<std::size_t>(n)), true);
     d_.write(fuori.data(), static_cast<std::streamsize>(fuori.size()));
     return d_ ? n : 0;
   }
@@ -69,18 +74,7 @@ class buffer_mostrabile : public std::streambuf {
 std::string mostrabile(std::string_view testo) {
   std::string s;
   s.reserve(testo.size());
-  for (std::size_t i = 0; i < testo.size(); ++i) {
-    const auto c = static_cast<unsigned char>(testo[i]);
-    char32_t punto = 0;
-    if (const std::size_t l = controllo_unicode(testo, i, punto); l > 0) {
-      metti_escape_unicode(s, punto);
-      i += l - 1;
-    } else if (di_controllo(c)) {
-      metti_escape(s, c);
-    } else {
-      s += testo[i];
-    }
-  }
+  metti_mostrabile(s, testo, false);
   return s;
 }
 

@@ -198,33 +198,37 @@ class lettore_treno {
   static void scrivi_velocita(cella& c, int32_t v) { c.velocita_max = quinto_velocita(v); }
   static void scrivi_aderenza(cella& c, int32_t a) { c.aderenza = a8(a); }
 
-  esito velocita(lettore_campi& l) {
+  // A profile's record "keyword, position, value": the cells up to the
+  // position keep the value in force so far, the new one holds from there.
+  template <typename Scrivi, typename Controlla>
+  esito cambio_di_profilo(lettore_campi& l, profilo& pr, sorveglianza_ordine& ordine, const char* parola,
+                          genere_provenienza g, Scrivi scrivi, Controlla controlla_valore) {
     const int32_t p = l.numero32();
-    const int32_t v = l.numero32();
+    const int32_t valore = l.numero32();
     if (esito e = controlla_posizione(p); e != esito::continua) return e;
-    ordine_velocita_.posizione(m_, p);
-    controlla_oltre_linea(m_, "velocita", p, p);
-    if (v % 5 != 0) {
-      avvisa(m_, avviso_velocita, p,
-             "velocità " + std::to_string(v) + " km/h non multipla di 5: il profilo la tiene in quinti arrotondati");
-    }
-    riempi(velocita_, cella_da(p), scrivi_velocita);
-    velocita_.in_vigore = v;
-    velocita_.riga = m_.sorgente_riga;
-    annota_provenienza(m_, genere_provenienza::velocita, p, cella_da(p));
+    ordine.posizione(m_, p);
+    controlla_oltre_linea(m_, parola, p, p);
+    controlla_valore(p, valore);
+    riempi(pr, cella_da(p), scrivi);
+    pr.in_vigore = valore;
+    pr.riga = m_.sorgente_riga;
+    annota_provenienza(m_, g, p, cella_da(p));
     return esito::continua;
   }
 
+  esito velocita(lettore_campi& l) {
+    return cambio_di_profilo(l, velocita_, ordine_velocita_, "velocita", genere_provenienza::velocita, scrivi_velocita,
+                             [this](int32_t p, int32_t v) {
+                               if (v % 5 == 0) return;
+                               avvisa(m_, avviso_velocita, p,
+                                      "velocità " + std::to_string(v) +
+                                          " km/h non multipla di 5: il profilo la tiene in quinti arrotondati");
+                             });
+  }
+
   esito aderenza(lettore_campi& l) {
-    const int32_t p = l.numero32();
-    const int32_t a = l.numero32();
-    if (esito e = controlla_posizione(p); e != esito::continua) return e;
-    ordine_aderenza_.posizione(m_, p);
-    controlla_oltre_linea(m_, "aderenza", p, p);
-    riempi(aderenza_, cella_da(p), scrivi_aderenza);
-    aderenza_.in_vigore = a;
-    annota_provenienza(m_, genere_provenienza::aderenza, p, cella_da(p));
-    return esito::continua;
+    return cambio_di_profilo(l, aderenza_, ordine_aderenza_, "aderenza", genere_provenienza::aderenza, scrivi_aderenza,
+                             [](int32_t, int32_t) {});
   }
 
   esito segnale(lettore_campi& l) {
