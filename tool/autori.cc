@@ -150,30 +150,38 @@ int comando_nuovo(const std::vector<std::string>& a, std::ostream& out, std::ost
     return kStatoArgomenti;
   }
   auto sistema = piattaforma_in_cartella(indicata);
-  const std::string cartella = sistema->cartella_programma();
   const std::string file[2] = {nome_in_cartella(*sistema, "linea.txt"), nome_in_cartella(*sistema, "treno.txt")};
-  std::vector<std::string> fatte;
-  try {
-    fatte = sistema->crea_cartella(cartella);
-  } catch (const errore_sistema& e) {
-    err << "scenario nuovo: impossibile creare " << indicata << ": " << e.file() << ": " << e.descrizione() << "\n";
-    return kStatoArgomenti;
-  }
-  const std::string perche = scrivi_descrizioni(*sistema, cartella, arg.ha("--force"),
-                                                {{file[0], linea_di_partenza()}, {file[1], treno_di_partenza()}});
+  const std::string perche = scrivi_in_cartella(*sistema, arg.ha("--force"),
+                                                {{file[0], linea_di_partenza()}, {file[1], treno_di_partenza()}},
+                                                indicata);
   if (!perche.empty()) {
-    for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
-      try {
-        sistema->elimina_cartella(*it);
-      } catch (const errore_sistema&) {
-        break;
-      }
-    }
     err << "scenario nuovo: " << perche << "\n";
     return kStatoArgomenti;
   }
   for (const std::string& f : file) out << "scritto: " << f << "\n";
   return kStatoPulito;
+}
+
+std::string scrivi_in_cartella(piattaforma& p, bool forza, const std::vector<std::pair<std::string, std::string>>& file,
+                               const std::string& cosa) {
+  const std::string cartella = p.cartella_programma();
+  std::vector<std::string> fatte;
+  try {
+    fatte = p.crea_cartella(cartella);
+  } catch (const errore_sistema& e) {
+    return "impossibile creare " + cosa + ": " + e.file() + ": " + e.descrizione();
+  }
+  const std::string perche = scrivi_descrizioni(p, cartella, forza, file);
+  if (!perche.empty()) {
+    for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
+      try {
+        p.elimina_cartella(*it);
+      } catch (const errore_sistema&) {
+        break;  // not empty: something else is in it
+      }
+    }
+  }
+  return perche;
 }
 
 std::string scrivi_descrizioni(piattaforma& p, const std::string& cartella, bool forza,

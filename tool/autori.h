@@ -27,6 +27,13 @@ int comando_nuovo(const std::vector<std::string>& a, std::ostream& out, std::ost
 std::string scrivi_descrizioni(piattaforma& p, const std::string& cartella, bool forza,
                                const std::vector<std::pair<std::string, std::string>>& file);
 
+// The program's folder of `p` made where missing, then the files written
+// there as scrivi_descrizioni writes them; the folders made are removed
+// again when nothing was written. "" when written, else why not, calling
+// the folder `cosa` when it could not be made.
+std::string scrivi_in_cartella(piattaforma& p, bool forza, const std::vector<std::pair<std::string, std::string>>& file,
+                               const std::string& cosa);
+
 // The built-in descriptions as `nuovo` writes them (Windows-1252, CR LF).
 std::string linea_di_partenza();
 std::string treno_di_partenza();

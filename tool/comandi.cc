@@ -309,16 +309,23 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
   return stato;
 }
 
-int comando_decodifica(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-  const std::string comando = "decodifica";
-  if (chiede_aiuto(a)) {
-    out << kUsoDecodifica;
-    return kStatoPulito;
-  }
-  argomenti arg;
+// The files that the command line asks to show, and how.
+struct riga_decodifica {
+  std::vector<std::string> file;
   scelta s;
-  std::optional<tipo_file> tipo_imposto;
+  std::optional<tipo_file> tipo_imposto;  // --kind, for every file
   formato_uscita formato = formato_uscita::testo;
+};
+
+// Nothing, after saying why on `err`, when the command line cannot be run.
+std::optional<riga_decodifica> decodifica_da_riga(const std::vector<std::string>& a, std::ostream& err) {
+  const std::string comando = "decodifica";
+  auto rifiuta = [&](const std::string& perche) {
+    inservibile(err, comando, perche);
+    return std::nullopt;
+  };
+  argomenti arg;
+  riga_decodifica c;
   try {
     arg = leggi_argomenti(a, {{{"--kind"}, true},
                               {{"--from"}, true},
@@ -327,80 +334,108 @@ int comando_decodifica(const std::vector<std::string>& a, std::ostream& out, std
                               {{"--oggetti", "--objects"}, false},
                               {{"--json"}, false},
                               {{"--csv"}, false}});
-    s.da = arg.metri("--from");
-    s.a = arg.metri("--to");
+    c.s.da = arg.metri("--from");
+    c.s.a = arg.metri("--to");
   } catch (const errore_argomenti& e) {
-    return inservibile(err, comando, e.what());
+    return rifiuta(e.what());
   }
-  s.tutte = arg.ha("--all");
-  s.oggetti = arg.ha("--oggetti");
-  if (s.tutte && s.oggetti) return inservibile(err, comando, "--all e --oggetti insieme");
+  c.s.tutte = arg.ha("--all");
+  c.s.oggetti = arg.ha("--oggetti");
+  if (c.s.tutte && c.s.oggetti) return rifiuta("--all e --oggetti insieme");
   if (auto k = arg.valore("--kind")) {
-    tipo_imposto = tipo_da_parola(*k);
-    if (!tipo_imposto) return inservibile(err, comando, "tipo sconosciuto: " + *k);
+    c.tipo_imposto = tipo_da_parola(*k);
+    if (!c.tipo_imposto) return rifiuta("tipo sconosciuto: " + *k);
   }
-  if (arg.ha("--json") && arg.ha("--csv")) return inservibile(err, comando, "--json e --csv insieme");
-  if (arg.ha("--json")) formato = formato_uscita::json;
-  if (arg.ha("--csv")) formato = formato_uscita::csv;
-  if (arg.posizionali.empty()) return inservibile(err, comando, "nessun file");
-  if (formato == formato_uscita::csv && arg.posizionali.size() != 1) {
-    return inservibile(err, comando, "--csv vuole un solo file");
+  if (arg.ha("--json") && arg.ha("--csv")) return rifiuta("--json e --csv insieme");
+  if (arg.ha("--json")) c.formato = formato_uscita::json;
+  if (arg.ha("--csv")) c.formato = formato_uscita::csv;
+  if (arg.posizionali.empty()) return rifiuta("nessun file");
+  if (c.formato == formato_uscita::csv && arg.posizionali.size() != 1) return rifiuta("--csv vuole un solo file");
+  if (c.s.da && c.s.a && *c.s.da > *c.s.a) return rifiuta("--from oltre --to");
+  c.file = std::move(arg.posizionali);
+  return c;
+}
+
+// Why a file could not be shown; an empty `errore` when it was.
+struct file_non_mostrato {
+  std::string errore;
+  std::optional<std::size_t> offset;  // where a malformed file goes wrong
+};
+
+// One file on `out`, after the separator of the JSON array; `primo` is
+// cleared once something is printed.
+file_non_mostrato stampa_file(piattaforma& sistema, const std::string& nome, const riga_decodifica& c, bool& primo,
+                              std::ostream& out) {
+  file_non_mostrato r;
+  const std::optional<tipo_file> t = c.tipo_imposto ? c.tipo_imposto : tipo_da_nome(nome);
+  if (!t) {
+    r.errore = "tipo di file sconosciuto: il nome non finisce in _linea.dat, .sim o .dat (usare --kind)";
+    return r;
   }
-  if (s.da && s.a && *s.da > *s.a) return inservibile(err, comando, "--from oltre --to");
+  try {
+    // The size is checked before anything is read; the geometry, tens of
+    // megabytes on a long line, is read in pieces as it is printed.
+    if (*t == tipo_file::geometria) {
+      const auto g = geometria_a_pezzi(apri_binario(sistema, nome, *t));
+      if (c.formato == formato_uscita::json) out << (primo ? "\n" : ",\n");
+      stampa_geometria(out, nome, *g, c.formato, c.s);
+    } else {
+      const file_decodificato f = decodifica(*t, leggi_binario(sistema, nome, *t));
+      if (c.formato == formato_uscita::json) out << (primo ? "\n" : ",\n");
+      stampa_decodificato(out, nome, f, c.formato, c.s);
+    }
+    primo = false;
+  } catch (const errore_sistema& e) {
+    r.errore = "impossibile leggere: " + e.descrizione();
+  } catch (const errore_dimensione& e) {
+    r.errore = e.what();
+  } catch (const errore_decodifica& e) {
+    r.errore = std::string("file ") + nome_tipo_file(*t) + " malformato all'offset " + std::to_string(e.offset()) +
+               ": " + e.motivo();
+    r.offset = e.offset();
+  } catch (const std::bad_alloc&) {
+    r.errore = "memoria esaurita";
+  }
+  return r;
+}
+
+// The element of the JSON array that stands for a file not shown.
+json json_non_mostrato(const std::string& nome, const file_non_mostrato& r) {
+  json j;
+  j["file"] = nome;
+  j["errore"]["offset"] = r.offset ? json(*r.offset) : json(nullptr);
+  j["errore"]["messaggio"] = r.errore;
+  return j;
+}
+
+int comando_decodifica(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (chiede_aiuto(a)) {
+    out << kUsoDecodifica;
+    return kStatoPulito;
+  }
+  const std::optional<riga_decodifica> c = decodifica_da_riga(a, err);
+  if (!c) return kStatoArgomenti;
+  const bool in_json = c->formato == formato_uscita::json;
 
   auto sistema = piattaforma_di_sistema(".");
-  for (const std::string& a : avvisi_insiemi_incompleti(*sistema, arg.posizionali)) {
-    err << "scenario " << comando << ": attenzione: " << a << '\n';
+  for (const std::string& x : avvisi_insiemi_incompleti(*sistema, c->file)) {
+    err << "scenario decodifica: attenzione: " << x << '\n';
   }
   int stato = kStatoPulito;
-  if (formato == formato_uscita::json) out << "[";
+  if (in_json) out << "[";
   bool primo = true;
-  for (const std::string& nome : arg.posizionali) {
-    std::string errore;
-    const std::optional<tipo_file> t = tipo_imposto ? tipo_imposto : tipo_da_nome(nome);
-    std::optional<std::size_t> offset;
-    if (!t) {
-      errore = "tipo di file sconosciuto: il nome non finisce in _linea.dat, .sim o .dat (usare --kind)";
-    } else {
-      try {
-        // The size is checked before anything is read; the geometry, tens of
-        // megabytes on a long line, is read in pieces as it is printed.
-        if (*t == tipo_file::geometria) {
-          const auto g = geometria_a_pezzi(apri_binario(*sistema, nome, *t));
-          if (formato == formato_uscita::json) out << (primo ? "\n" : ",\n");
-          stampa_geometria(out, nome, *g, formato, s);
-        } else {
-          const file_decodificato f = decodifica(*t, leggi_binario(*sistema, nome, *t));
-          if (formato == formato_uscita::json) out << (primo ? "\n" : ",\n");
-          stampa_decodificato(out, nome, f, formato, s);
-        }
-        primo = false;
-      } catch (const errore_sistema& e) {
-        errore = "impossibile leggere: " + e.descrizione();
-      } catch (const errore_dimensione& e) {
-        errore = e.what();
-      } catch (const errore_decodifica& e) {
-        errore = std::string("file ") + nome_tipo_file(*t) + " malformato all'offset " + std::to_string(e.offset()) +
-                 ": " + e.motivo();
-        offset = e.offset();
-      } catch (const std::bad_alloc&) {
-        errore = "memoria esaurita";
-      }
-    }
-    if (errore.empty()) continue;
+  for (const std::string& nome : c->file) {
+    const file_non_mostrato r = stampa_file(*sistema, nome, *c, primo, out);
+    if (r.errore.empty()) continue;
     stato = kStatoArgomenti;
-    err << nome << ": errore: " << errore << '\n';
-    if (formato == formato_uscita::json) {
-      json j;
-      j["file"] = nome;
-      j["errore"]["offset"] = offset ? json(*offset) : json(nullptr);
-      j["errore"]["messaggio"] = errore;
+    err << nome << ": errore: " << r.errore << '\n';
+    if (in_json) {
       out << (primo ? "\n" : ",\n");
-      scrivi_json(out, j);
+      scrivi_json(out, json_non_mostrato(nome, r));
       primo = false;
     }
   }
-  if (formato == formato_uscita::json) out << "\n]\n";
+  if (in_json) out << "\n]\n";
   return stato;
 }
 

@@ -1,6 +1,7 @@
 #include "tool/compila_file.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -59,6 +60,112 @@ std::optional<std::string> leggi_descrizione(piattaforma& p, const std::string& 
   return testo;
 }
 
+namespace {
+
+// The names of the three outputs: geometry, items, cells.
+std::vector<std::string> nomi_uscite(piattaforma& p, const identita& id) {
+  std::vector<std::string> uscite;
+  for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
+    uscite.push_back(nome_file(p, id.nome_linea, id.numero_treno, f));
+  }
+  return uscite;
+}
+
+// The folders whose killed runs are completed before anything is read: the
+// output folder, and the folder of an input where a journal waits (the
+// descriptions of "scenario nuovo" or "decompila" may be half replaced),
+// each once.
+std::vector<std::string> cartelle_da_completare(piattaforma& p, const std::string& cartella,
+                                                const richiesta_compilazione& r) {
+  std::vector<std::string> cartelle = {cartella};
+  for (const std::string* n : {&r.linea, &r.treno}) {
+    const std::string c = cartella_di(p, *n);
+    const std::string d = c.empty() ? std::string(".") : c;
+    bool nota = false;
+    const std::optional<identita_file> id = p.identita(d, true);
+    for (const std::string& x : cartelle) nota = nota || stesso_percorso(x, d) || (id && id == p.identita(x, true));
+    if (!nota && p.genere(nome_giornale(p, c)) != genere_voce::nessuna) cartelle.push_back(d);
+  }
+  return cartelle;
+}
+
+// The folders a compile made and the holds it took, let go when nothing is
+// written.
+struct cartelle_prese {
+  piattaforma& p;
+  std::vector<std::string> fatte;
+  std::vector<std::unique_ptr<blocco_cartella>> tenute;
+
+  void togli() {
+    // The holds first: on Windows each is a file in its folder, gone on close.
+    tenute.clear();
+    for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
+      try {
+        p.elimina_cartella(*it);
+      } catch (const errore_sistema&) {
+        break;  // not empty: something else is in it
+      }
+    }
+  }
+};
+
+// Each folder held, into `prese`, and what a killed run left there
+// completed: the names it put back in `messi`, what it did in `ripristino`.
+// "" when done, else why not.
+std::string completa_cartelle(piattaforma& p, const std::vector<std::string>& cartelle, int attesa_ms,
+                              cartelle_prese& prese, std::vector<std::string>& messi, std::string& ripristino) {
+  for (const std::string& c : cartelle) {
+    try {
+      prese.tenute.push_back(p.blocca(c, attesa_ms));
+      const std::string riga = ripristina_cartella(p, c, &messi);
+      if (!riga.empty()) ripristino += (ripristino.empty() ? "" : "; ") + riga;
+    } catch (const errore_cartella_occupata&) {
+      return c + ": " + descrizione_cartella_occupata();
+    } catch (const errore_sistema& x) {
+      return "impossibile completare l'insieme interrotto in " + c + ": " + x.file() + ": " + x.descrizione();
+    }
+  }
+  return "";
+}
+
+// The two descriptions as the compiler reads them, with a note in
+// `ripristino` for one that the completion put back (one of `messi`).
+// Nothing when one cannot be read, and why in `perche`.
+std::optional<std::array<std::string, 2>> leggi_dopo_completamento(piattaforma& p, const richiesta_compilazione& r,
+                                                                   const std::vector<std::string>& messi,
+                                                                   std::string& ripristino, std::string& perche) {
+  std::array<std::string, 2> testi;
+  const std::string* nomi[2] = {&r.linea, &r.treno};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::optional<identita_file> letto = p.identita(*nomi[i], true);
+    for (const std::string& m : messi) {
+      if (letto && letto == p.identita(m, false)) {
+        ripristino += "; " + *nomi[i] + " è letto come l'ha lasciato il completamento";
+        break;
+      }
+    }
+    std::optional<std::string> t = leggi_descrizione(p, *nomi[i], r.utf8, perche);
+    if (!t) return std::nullopt;
+    testi[i] = std::move(*t);
+  }
+  return testi;
+}
+
+// Whether a compile that gave `m` writes its files. A set already in the
+// folder is not replaced by a compile with faults unless the author asks for
+// it.
+bool da_scrivere(const richiesta_compilazione& r, bool insieme_presente, const modello& m) {
+  if (!insieme_presente || r.sostituisci_con_guasti) return true;
+  if (!m.guasti.empty()) return false;
+  for (const avviso& a : m.avvisi) {
+    if (avviso_grave(a.tipo)) return false;
+    if ((r.severo || avviso_perde_testo(a.tipo)) && r.accettati.count(a.tipo) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 esito_compilazione compila_file(const richiesta_compilazione& r) {
   esito_compilazione e;
   auto fallisci = [&e](std::string perche) {
@@ -71,104 +178,50 @@ esito_compilazione compila_file(const richiesta_compilazione& r) {
   const std::string cartella = sistema->cartella_programma();
 
   if (std::string perche = identita_inservibile(*sistema, r.id); !perche.empty()) return fallisci(perche);
-  std::vector<std::string> uscite;
-  for (file_scenario f : {file_scenario::geometria_linea, file_scenario::voci, file_scenario::celle}) {
-    uscite.push_back(nome_file(*sistema, r.id.nome_linea, r.id.numero_treno, f));
-  }
-  if (std::string perche = ingresso_tra_le_uscite(*sistema, {r.linea, r.treno}, uscite, "una delle descrizioni"); !perche.empty()) {
+  const std::vector<std::string> uscite = nomi_uscite(*sistema, r.id);
+  if (std::string perche = ingresso_tra_le_uscite(*sistema, {r.linea, r.treno}, uscite, "una delle descrizioni");
+      !perche.empty()) {
     return fallisci(perche);
   }
 
   // Made only once there is something to compile into it, and removed
   // again when nothing was written into it.
-  std::vector<std::string> fatte;
+  cartelle_prese prese{*sistema, {}, {}};
   try {
-    fatte = sistema->crea_cartella(cartella);
+    prese.fatte = sistema->crea_cartella(cartella);
   } catch (const errore_sistema& x) {
     return fallisci("impossibile creare la cartella d'uscita " + cartella + ": " + x.file() + ": " + x.descrizione());
   }
-  std::vector<std::unique_ptr<blocco_cartella>> tenute;
-  auto togli_cartelle = [&] {
-    // The holds first: on Windows each is a file in its folder, gone on close.
-    tenute.clear();
-    for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
-      try {
-        sistema->elimina_cartella(*it);
-      } catch (const errore_sistema&) {
-        break;  // not empty: something else is in it
-      }
-    }
-  };
-  // Whatever a killed run left is completed before anything is read: in the
-  // output folder, and in the folder of an input where a journal waits (the
-  // descriptions of "scenario nuovo" or "decompila" may be half replaced).
-  std::vector<std::string> cartelle = {cartella};
-  for (const std::string* n : {&r.linea, &r.treno}) {
-    const std::string c = cartella_di(*sistema, *n);
-    const std::string d = c.empty() ? std::string(".") : c;
-    bool nota = false;
-    const std::optional<identita_file> id = sistema->identita(d, true);
-    for (const std::string& x : cartelle) nota = nota || stesso_percorso(x, d) || (id && id == sistema->identita(x, true));
-    if (!nota && sistema->genere(nome_giornale(*sistema, c)) != genere_voce::nessuna) cartelle.push_back(d);
-  }
+  // Whatever a killed run left is completed before anything is read.
   std::string ripristino;
   std::vector<std::string> messi;
-  for (const std::string& c : cartelle) {
-    try {
-      tenute.push_back(sistema->blocca(c, r.attesa_ms));
-      const std::string riga = ripristina_cartella(*sistema, c, &messi);
-      if (!riga.empty()) ripristino += (ripristino.empty() ? "" : "; ") + riga;
-    } catch (const errore_cartella_occupata&) {
-      togli_cartelle();
-      return fallisci(c + ": " + descrizione_cartella_occupata());
-    } catch (const errore_sistema& x) {
-      togli_cartelle();
-      return fallisci("impossibile completare l'insieme interrotto in " + c + ": " + x.file() + ": " +
-                      x.descrizione());
-    }
-  }
-  // The inputs are read now, as the completion left them.
-  std::string testi[2];
-  const std::string* nomi[2] = {&r.linea, &r.treno};
-  for (int i = 0; i < 2; ++i) {
-    const std::optional<identita_file> letto = sistema->identita(*nomi[i], true);
-    for (const std::string& m : messi) {
-      if (letto && letto == sistema->identita(m, false)) {
-        ripristino += "; " + *nomi[i] + " è letto come l'ha lasciato il completamento";
-        break;
-      }
-    }
-    std::string perche;
-    std::optional<std::string> t = leggi_descrizione(*sistema, *nomi[i], r.utf8, perche);
-    if (!t) {
-      togli_cartelle();
-      return fallisci(perche);
-    }
-    testi[i] = std::move(*t);
-  }
-  // Checked again under the hold: the names may have changed meanwhile.
-  if (std::string perche = ingresso_tra_le_uscite(*sistema, {r.linea, r.treno}, uscite, "una delle descrizioni"); !perche.empty()) {
-    togli_cartelle();
+  if (std::string perche = completa_cartelle(*sistema, cartelle_da_completare(*sistema, cartella, r), r.attesa_ms,
+                                             prese, messi, ripristino);
+      !perche.empty()) {
+    prese.togli();
     return fallisci(perche);
   }
-  // A set already in the folder is not replaced by a compile with faults
-  // unless the author asks for it.
+  // The inputs are read now, as the completion left them.
+  std::string perche;
+  std::optional<std::array<std::string, 2>> testi = leggi_dopo_completamento(*sistema, r, messi, ripristino, perche);
+  if (!testi) {
+    prese.togli();
+    return fallisci(perche);
+  }
+  // Checked again under the hold: the names may have changed meanwhile.
+  if (perche = ingresso_tra_le_uscite(*sistema, {r.linea, r.treno}, uscite, "una delle descrizioni");
+      !perche.empty()) {
+    prese.togli();
+    return fallisci(perche);
+  }
   bool insieme_presente = false;
   for (std::size_t k = r.geometria ? 0 : 1; k < uscite.size(); ++k) {
     insieme_presente = insieme_presente || sistema->identita(uscite[k], false).has_value();
   }
-  auto scrivere = [&](const modello& m) {
-    if (!insieme_presente || r.sostituisci_con_guasti) return true;
-    if (!m.guasti.empty()) return false;
-    for (const avviso& a : m.avvisi) {
-      if (avviso_grave(a.tipo)) return false;
-      if ((r.severo || avviso_perde_testo(a.tipo)) && r.accettati.count(a.tipo) == 0) return false;
-    }
-    return true;
-  };
-  e = compila_testi(*sistema, r.id, std::move(testi[0]), std::move(testi[1]), r.geometria, true, scrivere);
+  e = compila_testi(*sistema, r.id, std::move((*testi)[0]), std::move((*testi)[1]), r.geometria, true,
+                    [&](const modello& m) { return da_scrivere(r, insieme_presente, m); });
   e.ripristino = std::move(ripristino);
-  if (e.scritti.empty()) togli_cartelle();
+  if (e.scritti.empty()) prese.togli();
   return e;
 }
 

@@ -1,6 +1,7 @@
 #include "tool/documenti.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -199,12 +200,24 @@ std::vector<riga_ordine> ordine_del_modello(const modello& m, const analisi_orar
   return righe;
 }
 
-int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-  const std::string comando = "documenti";
-  if (chiede_aiuto(a)) {
-    out << kUsoDocumenti;
-    return kStatoPulito;
-  }
+namespace {
+
+// The pair of descriptions that the command line names, and how the
+// documents are made of it.
+struct riga_documenti {
+  nomi_sorgenti descrizioni;
+  opzioni_documenti x;
+  identita id = identita_incorporata();
+  bool utf8 = false;
+  std::string cartella;
+};
+
+// Nothing, after saying why on `err`, when the command line cannot be run.
+std::optional<riga_documenti> documenti_da_riga(const std::vector<std::string>& a, std::ostream& err) {
+  auto rifiuta = [&](const std::string& perche) {
+    inservibile(err, "documenti", perche);
+    return std::nullopt;
+  };
   argomenti arg;
   try {
     arg = leggi_argomenti(a, {{{"--out"}, true},
@@ -215,91 +228,102 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
                               {{"--massa-bloccata"}, true},
                               {{"--rango"}, true}});
   } catch (const errore_argomenti& e) {
-    return inservibile(err, comando, e.what());
+    return rifiuta(e.what());
   }
   if (auto c = arg.valore("--codifica"); c && *c != "utf-8" && *c != "UTF-8" && *c != "utf8" && *c != "windows-1252") {
-    return inservibile(err, comando, "--codifica: \"" + *c + "\" non è utf-8 né windows-1252");
+    return rifiuta("--codifica: \"" + *c + "\" non è utf-8 né windows-1252");
   }
   if (arg.posizionali.size() != 2) {
-    return inservibile(err, comando, "servono due file, LINEA.txt e TRENO.txt; dati: " +
-                                         std::to_string(arg.posizionali.size()));
+    return rifiuta("servono due file, LINEA.txt e TRENO.txt; dati: " + std::to_string(arg.posizionali.size()));
   }
-  opzioni_documenti x;
-  for (auto [opzione, campo] : {std::pair{"--classificazione", &x.classificazione},
-                                std::pair{"--massa-bloccata", &x.massa_bloccata}, std::pair{"--rango", &x.rango}}) {
+  riga_documenti c;
+  c.descrizioni = {arg.posizionali[0], arg.posizionali[1]};
+  for (auto [opzione, campo] : {std::pair{"--classificazione", &c.x.classificazione},
+                                std::pair{"--massa-bloccata", &c.x.massa_bloccata}, std::pair{"--rango", &c.x.rango}}) {
     if (auto v = arg.valore(opzione)) *campo = utf8_in_cp1252(*v);
   }
-  identita id = identita_incorporata();
-  if (auto v = arg.valore("--line-name")) id.nome_linea = *v;
-  if (auto v = arg.valore("--train")) id.numero_treno = *v;
-  const bool utf8 = arg.valore("--codifica").value_or("windows-1252") != "windows-1252";
-  const std::string cartella = arg.valore("--out").value_or(".");
-  if (cartella.empty()) return inservibile(err, comando, "la cartella d'uscita è vuota");
+  if (auto v = arg.valore("--line-name")) c.id.nome_linea = *v;
+  if (auto v = arg.valore("--train")) c.id.numero_treno = *v;
+  c.utf8 = arg.valore("--codifica").value_or("windows-1252") != "windows-1252";
+  c.cartella = arg.valore("--out").value_or(".");
+  if (c.cartella.empty()) return rifiuta("la cartella d'uscita è vuota");
+  return c;
+}
 
-  auto sistema = piattaforma_in_cartella(cartella);
-  if (std::string perche = identita_inservibile(*sistema, id); !perche.empty()) {
-    return inservibile(err, comando, perche);
-  }
-  const std::string scheda = nome_file(*sistema, id.nome_linea, id.numero_treno, file_scenario::scheda_treno);
-  const std::string ordine = nome_file(*sistema, id.nome_linea, id.numero_treno, file_scenario::rallentamenti);
-  if (std::string perche = ingresso_tra_le_uscite(*sistema, arg.posizionali, {scheda, ordine}, "una delle descrizioni");
-      !perche.empty()) {
-    return inservibile(err, comando, perche);
-  }
-  std::string testi[2];
+// The two descriptions as the compiler reads them; nothing, after saying
+// why on `err`, when one cannot be read or converted.
+std::optional<std::array<std::string, 2>> leggi_coppia(piattaforma& sistema, const riga_documenti& c,
+                                                       std::ostream& err) {
+  std::array<std::string, 2> testi;
   for (int i = 0; i < 2; ++i) {
     std::string perche;
-    const std::string& nome = arg.posizionali[static_cast<std::size_t>(i)];
-    std::optional<std::string> t = leggi_descrizione(*sistema, nome, utf8, perche);
+    const std::string& nome = i == 0 ? c.descrizioni.linea : c.descrizioni.treno;
+    std::optional<std::string> t = leggi_descrizione(sistema, nome, c.utf8, perche);
     if (!t) {
-      err << "scenario " << comando << ": " << perche << '\n';
-      return kStatoArgomenti;
+      err << "scenario documenti: " << perche << '\n';
+      return std::nullopt;
     }
-    testi[i] = std::move(*t);
+    testi[static_cast<std::size_t>(i)] = std::move(*t);
   }
+  return testi;
+}
 
-  // Compiled in memory: only the two documents reach the folder.
-  piattaforma_memoria memoria;
-  piattaforma_senza_scritture uscita(memoria);
-  const esito_compilazione e = compila_testi(uscita, id, std::move(testi[0]), std::move(testi[1]), false, false);
-  const nomi_sorgenti nomi{arg.posizionali[0], arg.posizionali[1]};
+// The compile's faults and timetable warnings on `err`; the exit status
+// when it gave no model to make documents of, said there too.
+std::optional<int> compilazione_fallita(const esito_compilazione& e, const nomi_sorgenti& nomi, std::ostream& err) {
   for (const diagnosi& d : diagnosi_del_modello(e.m, nomi)) {
     if (d.errore || (d.avviso && d.codice == avviso_orario)) err << riga_diagnosi(d) << '\n';
   }
   if (e.fine == conclusione::rapporto) {
     err << "scenario: errore: \"" << e.rapporto << "\": " << significato_rapporto(e.codice_rapporto)
-        << "\nscenario " << comando << ": nessun documento scritto\n";
+        << "\nscenario documenti: nessun documento scritto\n";
     return stato_uscita(e.fine);
   }
   if (e.fine == conclusione::sistema) {
-    err << "scenario " << comando << ": " << e.errore << '\n';
+    err << "scenario documenti: " << e.errore << '\n';
     return stato_uscita(e.fine);
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (chiede_aiuto(a)) {
+    out << kUsoDocumenti;
+    return kStatoPulito;
+  }
+  const std::optional<riga_documenti> c = documenti_da_riga(a, err);
+  if (!c) return kStatoArgomenti;
+  auto sistema = piattaforma_in_cartella(c->cartella);
+  if (std::string perche = identita_inservibile(*sistema, c->id); !perche.empty()) {
+    return inservibile(err, "documenti", perche);
+  }
+  const std::string scheda = nome_file(*sistema, c->id.nome_linea, c->id.numero_treno, file_scenario::scheda_treno);
+  const std::string ordine = nome_file(*sistema, c->id.nome_linea, c->id.numero_treno, file_scenario::rallentamenti);
+  if (std::string perche = ingresso_tra_le_uscite(*sistema, {c->descrizioni.linea, c->descrizioni.treno},
+                                                  {scheda, ordine}, "una delle descrizioni");
+      !perche.empty()) {
+    return inservibile(err, "documenti", perche);
+  }
+  std::optional<std::array<std::string, 2>> testi = leggi_coppia(*sistema, *c, err);
+  if (!testi) return kStatoArgomenti;
+
+  // Compiled in memory: only the two documents reach the folder.
+  piattaforma_memoria memoria;
+  piattaforma_senza_scritture uscita(memoria);
+  const esito_compilazione e =
+      compila_testi(uscita, c->id, std::move((*testi)[0]), std::move((*testi)[1]), false, false);
+  if (const std::optional<int> stato = compilazione_fallita(e, c->descrizioni, err)) return *stato;
 
   const analisi_orario o = analizza_orario(e.m, {}, false);
-  const std::string t_scheda = testo_scheda_treno(scheda_del_modello(e.m, o, x));
+  const std::string t_scheda = testo_scheda_treno(scheda_del_modello(e.m, o, c->x));
   const std::string t_ordine =
       testo_ordine_rallentamento(e.m.voci[voce_linea].nome, e.m.voci[voce_treno].nome, ordine_del_modello(e.m, o));
-
-  std::vector<std::string> fatte;
-  try {
-    fatte = sistema->crea_cartella(sistema->cartella_programma());
-  } catch (const errore_sistema& y) {
-    err << "scenario " << comando << ": impossibile creare la cartella " << cartella << ": " << y.file() << ": "
-        << y.descrizione() << '\n';
-    return kStatoArgomenti;
-  }
   const std::string perche =
-      scrivi_descrizioni(*sistema, sistema->cartella_programma(), true, {{ordine, t_ordine}, {scheda, t_scheda}});
+      scrivi_in_cartella(*sistema, true, {{ordine, t_ordine}, {scheda, t_scheda}}, "la cartella " + c->cartella);
   if (!perche.empty()) {
-    for (auto it = fatte.rbegin(); it != fatte.rend(); ++it) {
-      try {
-        sistema->elimina_cartella(*it);
-      } catch (const errore_sistema&) {
-        break;
-      }
-    }
-    err << "scenario " << comando << ": " << perche << '\n';
+    err << "scenario documenti: " << perche << '\n';
     return kStatoArgomenti;
   }
   out << "scritto: " << ordine << "\nscritto: " << scheda << '\n';

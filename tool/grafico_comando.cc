@@ -1,6 +1,7 @@
 #include "tool/grafico_comando.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -251,111 +252,156 @@ void titolo_dai_binari(const std::vector<std::string>& binari, const argomenti& 
   d.numero_treno = treno.scelto;
 }
 
+// The command line of grafico or vista.
+struct riga_grafico {
+  std::string comando;  // as the messages name it
+  argomenti arg;        // --line-name and --train, which the title and the compile read
+  opzioni_grafico o;
+  std::vector<std::string> binari, testi;
+  std::optional<std::string> pagina;  // --out, unless the standard output
+  bool html = false;
+};
+
+// Nothing, after saying why on `err`, when the command line cannot be run.
+std::optional<riga_grafico> grafico_da_riga(const std::vector<std::string>& a, bool vista, std::ostream& err) {
+  riga_grafico c;
+  c.comando = vista ? "vista" : "grafico";
+  auto rifiuta = [&](const std::string& perche) {
+    inservibile(err, c.comando, perche);
+    return std::nullopt;
+  };
+  try {
+    c.arg = leggi_argomenti(a, {{{"--out", "-o"}, true},
+                                {{"--from"}, true},
+                                {{"--to"}, true},
+                                {{"--line-name"}, true},
+                                {{"--train"}, true},
+                                {{"--html"}, false}});
+    c.o.da = c.arg.metri("--from");
+    c.o.a = c.arg.metri("--to");
+  } catch (const errore_argomenti& e) {
+    return rifiuta(e.what());
+  }
+  if (c.o.da && c.o.a && *c.o.da >= *c.o.a) return rifiuta("--from non è prima di --to");
+  for (const std::string& f : c.arg.posizionali) (tipo_da_nome(f) ? c.binari : c.testi).push_back(f);
+  if (!c.binari.empty() && !c.testi.empty()) {
+    return rifiuta("file binari e descrizioni insieme: " + c.testi.front());
+  }
+  if (!c.testi.empty() && c.testi.size() != 2) {
+    return rifiuta("servono due descrizioni, LINEA.txt e TRENO.txt; date: " + std::to_string(c.testi.size()));
+  }
+  if (auto f = c.arg.valore("--out"); f && *f != "-") c.pagina = *f;
+  c.html = vista || c.arg.ha("--html");
+  return c;
+}
+
+// What is drawn: the tables and, for descriptions, the compile they come
+// from and its exit status.
+struct da_disegnare {
+  dati_grafico d;
+  esito_compilazione e;
+  nomi_sorgenti nomi;
+  int stato = kStatoPulito;
+};
+
+// The tables from the binary files or from a compile; the exit status of a
+// failure, said on `err`, or nothing when `x` can be drawn.
+std::optional<int> carica(piattaforma& sistema, const riga_grafico& c, da_disegnare& x, std::ostream& err) {
+  if (!c.binari.empty()) {
+    for (const std::string& a : avvisi_insiemi_incompleti(sistema, c.binari)) {
+      err << "scenario " << c.comando << ": attenzione: " << a << '\n';
+    }
+    if (auto fallito = dati_dai_binari(sistema, c.binari, x.d, err)) return fallito;
+    titolo_dai_binari(c.binari, c.arg, x.d, err);
+    return std::nullopt;
+  }
+  x.stato = compila_per_grafico(sistema, c.arg, c.testi, x.e, x.nomi, err);
+  if (x.stato > kStatoGuasti) return x.stato;
+  x.d = dati_dal_modello(x.e.m);
+  return std::nullopt;
+}
+
+// The page, a chart or a view, in `g`; the exit status of a failure, said
+// on `err`, or nothing.
+std::optional<int> disegna(const riga_grafico& c, const da_disegnare& x, grafico& g, std::ostream& err) {
+  try {
+    if (c.html) {
+      opzioni_vista v;
+      v.da = c.o.da;
+      v.a = c.o.a;
+      if (c.binari.empty()) {
+        v.diagnostica = diagnosi_del_modello(x.e.m, x.nomi);
+        v.file_linea = x.nomi.linea;
+        v.file_treno = x.nomi.treno;
+      }
+      g.svg = pagina_vista(x.d, v);
+    } else {
+      g = disegna_grafico(x.d, c.o);
+    }
+  } catch (const errore_grafico& e) {
+    return inservibile(err, c.comando, e.what());
+  } catch (const errore_sistema& e) {
+    // The geometry file, read again while drawing, changed or went away.
+    err << e.file() << ": errore: impossibile leggere: " << e.descrizione() << '\n';
+    return kStatoArgomenti;
+  } catch (const errore_decodifica& e) {
+    err << "scenario " << c.comando << ": errore: file geometria malformato all'offset " << e.offset() << ": "
+        << e.motivo() << '\n';
+    return kStatoArgomenti;
+  }
+  return std::nullopt;
+}
+
+// The page into --out or on `out`; the exit status of a failure, said on
+// `err`, or nothing.
+std::optional<int> consegna(piattaforma& sistema, const riga_grafico& c, const std::string& pagina, std::ostream& out,
+                            std::ostream& err) {
+  if (!c.pagina) {
+    out << pagina;
+    return std::nullopt;
+  }
+  try {
+    // Under the folder's hold, so that a run completing a killed set there
+    // takes no temporary of this one for a leftover.
+    const std::unique_ptr<blocco_cartella> tenuta = prendi_cartella(sistema, cartella_di(sistema, *c.pagina));
+    sistema.scrivi(*c.pagina, pagina);
+  } catch (const errore_cartella_occupata& e) {
+    err << "scenario " << c.comando << ": " << e.file() << ": " << descrizione_cartella_occupata() << '\n';
+    return kStatoArgomenti;
+  } catch (const errore_sistema& e) {
+    err << "scenario " << c.comando << ": impossibile scrivere " << *c.pagina << ": " << e.descrizione() << '\n';
+    return kStatoArgomenti;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int comando_grafico(const std::vector<std::string>& a, std::ostream& out, std::ostream& err, bool vista) {
-  const std::string comando = vista ? "vista" : "grafico";
   if (chiede_aiuto(a)) {
     out << (vista ? kUsoVista : kUsoGrafico);
     return kStatoPulito;
   }
-  argomenti arg;
-  opzioni_grafico o;
-  try {
-    arg = leggi_argomenti(a, {{{"--out", "-o"}, true},
-                              {{"--from"}, true},
-                              {{"--to"}, true},
-                              {{"--line-name"}, true},
-                              {{"--train"}, true},
-                              {{"--html"}, false}});
-    o.da = arg.metri("--from");
-    o.a = arg.metri("--to");
-  } catch (const errore_argomenti& e) {
-    return inservibile(err, comando, e.what());
-  }
-  if (o.da && o.a && *o.da >= *o.a) return inservibile(err, comando, "--from non è prima di --to");
-
-  std::vector<std::string> binari, testi;
-  for (const std::string& f : arg.posizionali) (tipo_da_nome(f) ? binari : testi).push_back(f);
-  if (!binari.empty() && !testi.empty()) {
-    return inservibile(err, comando, "file binari e descrizioni insieme: " + testi.front());
-  }
-  if (!testi.empty() && testi.size() != 2) {
-    return inservibile(err, comando, "servono due descrizioni, LINEA.txt e TRENO.txt; date: " +
-                                         std::to_string(testi.size()));
-  }
-
+  const std::optional<riga_grafico> c = grafico_da_riga(a, vista, err);
+  if (!c) return kStatoArgomenti;
   auto sistema = piattaforma_di_sistema(".");
-  dati_grafico d;
-  int stato = kStatoPulito;
-  esito_compilazione e;
-  nomi_sorgenti nomi;
   // The page never replaces one of the files it is drawn from.
-  if (auto f = arg.valore("--out"); f && *f != "-") {
-    if (std::string perche = ingresso_tra_le_uscite(*sistema, arg.posizionali, {*f}, "uno dei file disegnati");
+  if (c->pagina) {
+    if (std::string perche =
+            ingresso_tra_le_uscite(*sistema, c->arg.posizionali, {*c->pagina}, "uno dei file disegnati");
         !perche.empty()) {
-      return inservibile(err, comando, perche);
+      return inservibile(err, c->comando, perche);
     }
   }
-  if (!binari.empty()) {
-    for (const std::string& a : avvisi_insiemi_incompleti(*sistema, binari)) {
-      err << "scenario " << comando << ": attenzione: " << a << '\n';
-    }
-    if (auto fallito = dati_dai_binari(*sistema, binari, d, err)) return *fallito;
-    titolo_dai_binari(binari, arg, d, err);
-  } else {
-    stato = compila_per_grafico(*sistema, arg, testi, e, nomi, err);
-    if (stato > kStatoGuasti) return stato;
-    d = dati_dal_modello(e.m);
-  }
-
-  const bool html = vista || arg.ha("--html");
+  da_disegnare x;
+  if (const std::optional<int> fallito = carica(*sistema, *c, x, err)) return *fallito;
   grafico g;
-  try {
-    if (html) {
-      opzioni_vista v;
-      v.da = o.da;
-      v.a = o.a;
-      if (binari.empty()) {
-        v.diagnostica = diagnosi_del_modello(e.m, nomi);
-        v.file_linea = nomi.linea;
-        v.file_treno = nomi.treno;
-      }
-      g.svg = pagina_vista(d, v);
-    } else {
-      g = disegna_grafico(d, o);
-    }
-  } catch (const errore_grafico& x) {
-    return inservibile(err, comando, x.what());
-  } catch (const errore_sistema& x) {
-    // The geometry file, read again while drawing, changed or went away.
-    err << x.file() << ": errore: impossibile leggere: " << x.descrizione() << '\n';
-    return kStatoArgomenti;
-  } catch (const errore_decodifica& x) {
-    err << "scenario " << comando << ": errore: file geometria malformato all'offset " << x.offset() << ": "
-        << x.motivo() << '\n';
-    return kStatoArgomenti;
-  }
-  if (auto f = arg.valore("--out"); f && *f != "-") {
-    try {
-      // Under the folder's hold, so that a run completing a killed set there
-      // takes no temporary of this one for a leftover.
-      const std::unique_ptr<blocco_cartella> tenuta = prendi_cartella(*sistema, cartella_di(*sistema, *f));
-      sistema->scrivi(*f, g.svg);
-    } catch (const errore_cartella_occupata& x) {
-      err << "scenario " << comando << ": " << x.file() << ": " << descrizione_cartella_occupata() << '\n';
-      return kStatoArgomenti;
-    } catch (const errore_sistema& x) {
-      err << "scenario " << comando << ": impossibile scrivere " << *f << ": " << x.descrizione() << '\n';
-      return kStatoArgomenti;
-    }
-  } else {
-    out << g.svg;
-  }
+  if (const std::optional<int> fallito = disegna(*c, x, g, err)) return *fallito;
+  if (const std::optional<int> fallito = consegna(*sistema, *c, g.svg, out, err)) return *fallito;
   for (const auto& [tipo, n] : g.omesse) {
-    err << "scenario " << comando << ": " << n << " etichette omesse (" << tipo << ")\n";
+    err << "scenario " << c->comando << ": " << n << " etichette omesse (" << tipo << ")\n";
   }
-  return stato;
+  return x.stato;
 }
 
 }  // namespace scenario
