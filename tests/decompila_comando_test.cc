@@ -1,6 +1,6 @@
 // The decompile command: the built-in scenario through it and back, files
 // without their geometry, edited, damaged or foreign, and its arguments.
-#include "tool/decompila.h"
+#include "tool/comando_decompila.h"
 
 #include <gtest/gtest.h>
 

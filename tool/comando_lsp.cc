@@ -1,4 +1,4 @@
-#include "tool/servizio.h"
+#include "tool/comando_lsp.h"
 
 #include "compiler/compila_testi.h"
 #include "lsp/server.h"

@@ -1,8 +1,8 @@
 // The command `scenario grafico` (alias `chart`): the SVG chart of a
 // scenario, or with --html its interactive view; `scenario vista` (alias
 // `view`) is the view alone.
-#ifndef TOOL_GRAFICO_COMANDO_H_
-#define TOOL_GRAFICO_COMANDO_H_
+#ifndef TOOL_COMANDO_GRAFICO_H_
+#define TOOL_COMANDO_GRAFICO_H_
 
 #include <ostream>
 #include <string>
@@ -15,4 +15,4 @@ int comando_grafico(const std::vector<std::string>& a, std::ostream& out, std::o
 
 }  // namespace scenario
 
-#endif  // TOOL_GRAFICO_COMANDO_H_
+#endif  // TOOL_COMANDO_GRAFICO_H_

@@ -1,4 +1,4 @@
-#include "tool/grafico_comando.h"
+#include "tool/comando_grafico.h"
 
 #include <functional>
 #include <memory>

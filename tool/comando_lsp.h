@@ -1,7 +1,7 @@
 // "scenario lsp": the language server on the process's own standard input
 // and output, for editors.
-#ifndef TOOL_SERVIZIO_H_
-#define TOOL_SERVIZIO_H_
+#ifndef TOOL_COMANDO_LSP_H_
+#define TOOL_COMANDO_LSP_H_
 
 #include <ostream>
 #include <string>
@@ -13,4 +13,4 @@ int comando_lsp(const std::vector<std::string>& a, std::ostream& out, std::ostre
 
 }  // namespace scenario
 
-#endif  // TOOL_SERVIZIO_H_
+#endif  // TOOL_COMANDO_LSP_H_

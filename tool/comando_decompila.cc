@@ -1,7 +1,7 @@
 // The command `scenario decompila` (alias `decompile`): the decompiler's
 // reconstruction and proof run on the files an author names, with the two
 // descriptions written into a folder.
-#include "tool/decompila.h"
+#include "tool/comando_decompila.h"
 
 #include <map>
 #include <new>

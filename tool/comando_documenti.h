@@ -1,8 +1,8 @@
 // The driver's documents of an author's train: the train card and the
 // slowdown order form, filled from the compiled pair in the layouts of the
 // built-in ones, and the command `documenti` that writes them.
-#ifndef TOOL_DOCUMENTI_H_
-#define TOOL_DOCUMENTI_H_
+#ifndef TOOL_COMANDO_DOCUMENTI_H_
+#define TOOL_COMANDO_DOCUMENTI_H_
 
 #include <cstdint>
 #include <ostream>
@@ -43,4 +43,4 @@ int comando_documenti(const std::vector<std::string>& a, std::ostream& out, std:
 
 }  // namespace scenario
 
-#endif  // TOOL_DOCUMENTI_H_
+#endif  // TOOL_COMANDO_DOCUMENTI_H_

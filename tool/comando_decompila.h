@@ -1,7 +1,7 @@
 // The command `scenario decompila` (alias `decompile`), for the tool's
 // dispatcher.
-#ifndef TOOL_DECOMPILA_H_
-#define TOOL_DECOMPILA_H_
+#ifndef TOOL_COMANDO_DECOMPILA_H_
+#define TOOL_COMANDO_DECOMPILA_H_
 
 #include <ostream>
 #include <string>
@@ -15,4 +15,4 @@ extern const char* const kUsoDecompila;
 
 }  // namespace scenario
 
-#endif  // TOOL_DECOMPILA_H_
+#endif  // TOOL_COMANDO_DECOMPILA_H_

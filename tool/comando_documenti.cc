@@ -1,4 +1,4 @@
-#include "tool/documenti.h"
+#include "tool/comando_documenti.h"
 
 #include <algorithm>
 #include <array>

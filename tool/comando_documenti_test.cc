@@ -1,5 +1,5 @@
 // The driver's documents of a small pair, against text written by hand.
-#include "tool/documenti.h"
+#include "tool/comando_documenti.h"
 
 #include <gtest/gtest.h>
 
