@@ -55,9 +55,9 @@ bool inizia_con_trattino(std::string_view s) {
 
 // One reading of the line description: the file is read whole once, and
 // "closing" it is then nothing; deleting it is the platform's.
-class lettura_linea {
+class lettore_linea {
  public:
-  lettura_linea(piattaforma& p, modello& m, std::string nome, std::string_view testo)
+  lettore_linea(piattaforma& p, modello& m, std::string nome, std::string_view testo)
       : p_(p), m_(m), nome_(std::move(nome)), l_(testo) {}
 
   bool leggi(consegna_linea& c);
@@ -135,7 +135,7 @@ class lettura_linea {
   int riga_generale_ = 0;
 };
 
-bool lettura_linea::leggi(consegna_linea& c) {
+bool lettore_linea::leggi(consegna_linea& c) {
   // Everything before the first "[generale]" is skipped; the very last field
   // of the file is never taken for it.
   for (;;) {
@@ -203,7 +203,7 @@ bool lettura_linea::leggi(consegna_linea& c) {
   return true;
 }
 
-bool lettura_linea::sezione_generale() {
+bool lettore_linea::sezione_generale() {
   for (;;) {
     if (l_.fine()) return true;
     leggi_parola();
@@ -251,13 +251,13 @@ bool lettura_linea::sezione_generale() {
   }
 }
 
-void lettura_linea::dimensiona(int32_t lunghezza) {
+void lettore_linea::dimensiona(int32_t lunghezza) {
   m_.lunghezza_tracciato = piu32(lunghezza, kMargineTracciato);
   m_.ultima_cella = a32(arrotonda(m_.lunghezza_tracciato / 50.0));
   tabelle_da_creare_ = true;
 }
 
-void lettura_linea::crea_tabelle() {
+void lettore_linea::crea_tabelle() {
   if (!tabelle_da_creare_) return;
   tabelle_da_creare_ = false;
   m_.celle.assign(static_cast<std::size_t>(m_.ultima_cella) + 1, cella{});
@@ -265,7 +265,7 @@ void lettura_linea::crea_tabelle() {
   if (m_.calcola_tracciato != 0) crea_tracciato(m_);
 }
 
-bool lettura_linea::ripetizione_segnali() {
+bool lettore_linea::ripetizione_segnali() {
   voce& v = m_.voci[voce_treno];
   v.inizio = l_.numero32();
   v.fine = l_.numero32();
@@ -282,7 +282,7 @@ bool lettura_linea::ripetizione_segnali() {
   return true;
 }
 
-esito lettura_linea::verifica_posizione(int32_t posizione) {
+esito lettore_linea::verifica_posizione(int32_t posizione) {
   if (posizione < 0) {
     rifiuta(codice_linea_prima_origine, posizione);
     return esito::interrompi;
@@ -296,17 +296,17 @@ esito lettura_linea::verifica_posizione(int32_t posizione) {
 
 // The five tests look at the same keyword field, each on its own, in this
 // order.
-esito lettura_linea::record_linea() {
-  using fn = esito (lettura_linea::*)();
-  for (fn record : {&lettura_linea::pendenza, &lettura_linea::curva, &lettura_linea::montagna,
-                    &lettura_linea::indicatore_v_max, &lettura_linea::cartello}) {
+esito lettore_linea::record_linea() {
+  using fn = esito (lettore_linea::*)();
+  for (fn record : {&lettore_linea::pendenza, &lettore_linea::curva, &lettore_linea::montagna,
+                    &lettore_linea::indicatore_v_max, &lettore_linea::cartello}) {
     const esito e = (this->*record)();
     if (e != esito::continua) return e;
   }
   return esito::continua;
 }
 
-void lettura_linea::riempi_pendenza(int64_t fino) {
+void lettore_linea::riempi_pendenza(int64_t fino) {
   do {
     if (!m_.celle.empty() && cursore_pendenza_ >= m_.ultima_cella) return;
     cella_a(m_, cursore_pendenza_).pendenza = a8(piu32(pendenza_in_vigore_, 100));
@@ -314,7 +314,7 @@ void lettura_linea::riempi_pendenza(int64_t fino) {
   } while (cursore_pendenza_ < fino);
 }
 
-esito lettura_linea::pendenza() {
+esito lettore_linea::pendenza() {
   if (!contiene_nc(m_.riga, "pendenza")) return esito::continua;
   const int32_t posizione = l_.numero32();
   const int32_t g = l_.numero32();
@@ -332,7 +332,7 @@ esito lettura_linea::pendenza() {
   return esito::continua;
 }
 
-esito lettura_linea::curva() {
+esito lettore_linea::curva() {
   if (!contiene_nc(m_.riga, "curva") || m_.calcola_tracciato == 0) return esito::continua;
   const int32_t s = l_.numero32();
   const int32_t n = l_.numero32();
@@ -367,7 +367,7 @@ esito lettura_linea::curva() {
 
 // The class is the lowest digit from 1 to 6 in the keyword: "curvas52" is
 // class 2, which an author who wrote it rarely means.
-void lettura_linea::controlla_classe(int32_t s) {
+void lettore_linea::controlla_classe(int32_t s) {
   std::string cifre;
   for (char c : m_.riga) {
     if (c >= '1' && c <= '6') cifre += c;
@@ -378,7 +378,7 @@ void lettura_linea::controlla_classe(int32_t s) {
              std::to_string(classe_curva(m_.riga)) + ", la più bassa");
 }
 
-esito lettura_linea::montagna() {
+esito lettore_linea::montagna() {
   if (!contiene_nc(m_.riga, "montagna")) return esito::continua;
   int32_t inizio = l_.numero32();
   int32_t fine = l_.numero32();
@@ -399,7 +399,7 @@ esito lettura_linea::montagna() {
   return esito::continua;
 }
 
-esito lettura_linea::indicatore_v_max() {
+esito lettore_linea::indicatore_v_max() {
   if (!contiene_nc(m_.riga, "indicatori_v")) return esito::continua;
   const int32_t posizione = l_.numero32();
   std::array<int32_t, 8> v{};
@@ -425,7 +425,7 @@ esito lettura_linea::indicatore_v_max() {
   return esito::continua;
 }
 
-esito lettura_linea::cartello() {
+esito lettore_linea::cartello() {
   if (!contiene_nc(m_.riga, "indicat") || !contiene_nc(m_.riga, "cartello")) return esito::continua;
   const int32_t posizione = l_.numero32();
   m_.riga = l_.testo();
@@ -472,7 +472,7 @@ bool leggi_linea(piattaforma& p, modello& m, consegna_linea& c) {
   }
   const std::string testo = p.leggi(nome, kMassimoDescrizione);
   controlla_tabulazioni(m, testo);
-  lettura_linea lettura(p, m, std::move(nome), testo);
+  lettore_linea lettura(p, m, std::move(nome), testo);
   const bool segue_treno = lettura.leggi(c);
   if (segue_treno) {
     m.sorgente_file = 0;
