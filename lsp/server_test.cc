@@ -55,6 +55,13 @@ class server_lsp : public ::testing::Test {
     uri_treno = lsp::uri_da_percorso(std::filesystem::absolute(cartella.file("treno.txt")).generic_string());
   }
 
+  // The line with a sign on the cell of the train's signal at 7200 m.
+  std::string linea_con_cartello_sul_segnale() const {
+    std::string l = linea;
+    l.insert(l.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(), "cartello_indicatore, 7200, (X)\r\n");
+    return l;
+  }
+
   prova::cartella_temporanea cartella;
   std::string linea = prova::linea_incorporata_utf8();
   std::string treno = prova::treno_incorporato_utf8();
@@ -468,9 +475,7 @@ TEST_F(server_lsp, ChiusaLaLineaSiRicompilaIlTrenoConQuellaSulDisco) {
   EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
   // The line, unsaved, with a sign on the cell of a signal of the train:
   // the signal's fault 16 is the train's.
-  std::string con_cartello = linea;
-  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
-                      "cartello_indicatore, 7200, (X)\r\n");
+  const std::string con_cartello = linea_con_cartello_sul_segnale();
   apri(c, uri_linea, con_cartello);
   const json d = diagnostiche_versione(c, uri_treno, 1);
   EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
@@ -482,9 +487,7 @@ TEST_F(server_lsp, ChiusaLaLineaSiRicompilaIlTrenoConQuellaSulDisco) {
 TEST_F(server_lsp, LaDefinizioneVaAgliOggettiSulleStesseCelleDelleDueDescrizioni) {
   prova::cliente_lsp c;
   c.inizializza();
-  std::string con_cartello = linea;
-  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
-                      "cartello_indicatore, 7200, (X)\r\n");
+  const std::string con_cartello = linea_con_cartello_sul_segnale();
   apri(c, uri_linea, con_cartello);
   apri(c, uri_treno, treno);
   const int riga_segnale = prova::riga_con(treno, "segnale,    7200");
@@ -542,9 +545,7 @@ TEST_F(server_lsp, UnaLineaCambiataSulDiscoSiRicompilaAllaRichiestaSeguente) {
   EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
   // The line on disk gets a sign on the cell of a signal of the train; the
   // editor watches no files and the train is not edited.
-  std::string con_cartello = linea;
-  con_cartello.insert(con_cartello.find("[indicazioni]") + std::string("[indicazioni]\r\n").size(),
-                      "cartello_indicatore, 7200, (X)\r\n");
+  const std::string con_cartello = linea_con_cartello_sul_segnale();
   prova::scrivi_file(cartella.file("linea.txt"), utf8_in_cp1252(con_cartello));
   std::filesystem::last_write_time(cartella.file("linea.txt"),
                                    std::filesystem::last_write_time(cartella.file("linea.txt")) + std::chrono::seconds(2));
