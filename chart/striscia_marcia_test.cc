@@ -11,6 +11,7 @@
 #include "compiler/compila_testi.h"
 #include "platform/piattaforma_memoria.h"
 #include "tests/coppia_orario.h"
+#include "tests/svg_prova.h"
 
 namespace scenario {
 namespace {
@@ -46,6 +47,29 @@ TEST(StrisciaMarcia, MarginiEOrariAlPassaggio) {
                                                 prova::testo_crlf(treno), true);
   EXPECT_NE(striscia_di(disegna_grafico(dati_dal_modello(sola.m), {}).svg).find("servono due stazioni"),
             std::string::npos);
+}
+
+// Each section's margin stands over the middle of its section, on one row
+// 42 px under the strip's top: below the strip's name and unit lines, as
+// the interactive view writes it too.
+TEST(StrisciaMarcia, MarginiSottoLaRigaDelleUnita) {
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(prova::kTrenoOrario), true);
+  const std::vector<prova::elemento> el = prova::elementi(disegna_grafico(dati_dal_modello(e.m), {}).svg);
+  // The strip's top: its background, the last drawn before its name.
+  double fondo = -1, alto = -1, unita = -1;
+  std::vector<const prova::elemento*> margini;
+  for (const prova::elemento& x : el) {
+    if (x.nome == "rect" && x["class"] == "fondo") fondo = x.numero("y");
+    if (x.nome == "text" && x.testo == "Marcia più veloce") alto = fondo;
+    if (x.nome == "text" && x["class"] == "unita" && alto >= 0 && unita < 0) unita = x.numero("y");
+    if (x.nome == "text" && (x["class"] == "margine" || x["class"] == "margine-negativo")) margini.push_back(&x);
+  }
+  ASSERT_GE(alto, 0);
+  EXPECT_EQ(unita, alto + 27);
+  ASSERT_EQ(margini.size(), 2u);
+  for (const prova::elemento* m : margini) EXPECT_EQ(m->numero("y"), alto + 42) << m->testo;
 }
 
 // The view's data of the same run: at most 4000 points, the least of each

@@ -54,7 +54,7 @@ std::string riga_di(const std::string& testo, int n) {
 struct oggetto {
   std::string genere, etichetta, valori;
   int64_t da = 0, a = 0;
-  int cella = -1, file = 0, riga = 0;
+  int cella = -1, celle = 0, file = 0, riga = 0;
   json_pagina scritto;
 };
 
@@ -70,6 +70,7 @@ std::vector<oggetto> oggetti_dei_dati(const json_pagina& d) {
     x.da = o[campo["da"]];
     x.a = o[campo["a"]];
     x.cella = o[campo["cella"]];
+    x.celle = o[campo["celle"]];
     x.file = o[campo["file"]];
     x.riga = o[campo["riga"]];
     x.scritto = o[campo["scritto"]];
@@ -166,6 +167,31 @@ TEST(Vista, PosizioniEdEtichetteComeNelleTabelle) {
     fine = o.a;
   }
   EXPECT_EQ(fine, static_cast<int64_t>(celle_con_pendenza(m.celle)) * 50);
+}
+
+// A mountain span from 1000 to 2000 m holds cells 20 to 39; one of kind
+// 12 from 3000 to 3500 m, cells 60 to 69, is of kind 2 with markers: a
+// tunnel.
+TEST(Vista, MontagneConLeLoroCelle) {
+  const compilato c = compila(
+      "[generale]\r\nlunghezza percorso, 4000\r\n[linea]\r\nmontagna, 1000, 2000, 1\r\n"
+      "montagna, 3000, 3500, 12\r\n[fine]\r\n",
+      "[generale]\r\nvelocita, 0, 100\r\naderenza, 0, 90\r\n[fine]\r\n");
+  std::vector<oggetto> montagne;
+  for (const oggetto& o : oggetti_dei_dati(dati(c))) {
+    if (o.genere == "montagna") montagne.push_back(o);
+  }
+  ASSERT_EQ(montagne.size(), 2u);
+  EXPECT_EQ(montagne[0].etichetta, "montagna (tipo 1)");
+  EXPECT_EQ(montagne[0].cella, 20);
+  EXPECT_EQ(montagne[0].celle, 20);
+  EXPECT_EQ(montagne[0].da, 1000);
+  EXPECT_EQ(montagne[0].a, 2000);
+  EXPECT_EQ(montagne[1].etichetta, "galleria (tipo 2)");
+  EXPECT_EQ(montagne[1].cella, 60);
+  EXPECT_EQ(montagne[1].celle, 10);
+  EXPECT_EQ(montagne[1].da, 3000);
+  EXPECT_EQ(montagne[1].a, 3500);
 }
 
 // The plan goes to the page sampled: its first point is the plan's first

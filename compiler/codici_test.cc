@@ -14,23 +14,26 @@ struct codici {
   int32_t pesato;
 };
 
-codici calcola(const std::string& treno, const std::string& linea, std::string* riga = nullptr) {
+codici calcola(const std::string& treno, const std::string& linea) {
   piattaforma_memoria p;
   modello m;
   m.voci[86].nome = p.in_ansi(treno);
   m.voci[85].nome = p.in_ansi(linea);
   const int32_t pesato = codice_gara_st(p, m);
   const int16_t semplice = codice_gara_og(p, m);
-  if (riga != nullptr) *riga = m.riga;
   return {semplice, pesato};
 }
 
 TEST(CodiciGara, EsempioConAlfabeto) {
-  std::string riga;
-  const codici c = calcola("1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", &riga);
+  // "1abcdefghijklmnopqrstuvwx": 49 + (97 + ... + 120), and 1·49 + 2·97 + ... + 25·120.
+  const codici c = calcola("1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   EXPECT_EQ(c.semplice, 2653);
   EXPECT_EQ(c.pesato, 36353);
-  EXPECT_EQ(riga, std::string("1abcdefghijklmnopqrstuvwxyz") + kImbottitura);
+  // The train number and the line name count as one string: where one
+  // ends and the other starts does not matter.
+  const codici d = calcola("1ABCDEFGHIJ", "KLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(d.semplice, c.semplice);
+  EXPECT_EQ(d.pesato, c.pesato);
 }
 
 TEST(CodiciGara, MaiuscoleEMinuscoleDannoGliStessiCodici) {

@@ -524,6 +524,30 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
+// The pattern of "segni di richiamo coperti da un segnale scritto dopo" every
+// kilometre, 300 times: each middle signal's two nearest marks show the base
+// of the one written after it, two votes against its own two. Each one
+// found wrong at first costs a trial of the bounded search that mends the
+// bases, and there are fewer trials than signals: the bases must come out
+// right before the search.
+TEST(DecompilaSegni, MoltiSegnaliConISegniViciniCopertiTornanoIdentici) {
+  constexpr int kVolte = 300;
+  std::vector<std::string> t = {"[generale]", "velocita, 0, 100", "aderenza, 0, 90"};
+  for (int k = 0; k < kVolte; ++k) {
+    const int o = 1000 * k;
+    t.push_back("segnale, " + std::to_string(o + 850) + ", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    t.push_back("segnale, " + std::to_string(o + 950) + ", 2, 1, 2, 3, 2, 27, 4, 5, 6, 255");
+    t.push_back("segnale, " + std::to_string(o + 1150) + ", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0");
+  }
+  t.push_back("[fine]");
+  const std::string l =
+      crlf({"[generale]", "lunghezza percorso, " + std::to_string(1000 * kVolte + 2000), "[linea]", "[fine]"});
+  const compilazione c = compila(l, crlf(t));
+  ASSERT_EQ(c.stato, conclusione::pulita);
+  const esito_decompilazione e = decompila_file(c.file);
+  EXPECT_TRUE(e.identico) << e.perche << " " << e.differenze.size() << " differenze";
+}
+
 // ---------------------------------------------------------------------------
 // Files that no compile produced: values edited by hand that no description
 // gives. The decompiler still writes the nearest descriptions, and the
