@@ -108,8 +108,8 @@ TEST(StrumentoGrafico, TitoloDaiNomiDeiFileBinari) {
   // Windows keeps names in UTF-16.
   const bool nomi_in_byte = piattaforma_di_sistema()->separatore() == "/";
   for (const char* nome : {"Linea_nord_901.sim", "Linea_nord_901.dat", "Linea_nord_902.dat", "voci.sim",
-                           "celle.dat", "Citt\xE0_3.sim", "Citt\xE0_3.dat"}) {
-    if (!nomi_in_byte && std::string(nome).find('\xE0') != std::string::npos) continue;
+                           "celle.dat", "Citt\xE0_3.sim", "Citt\xE0_3.dat", "X\xC0\xAF_4.sim", "X\xC0\xAF_4.dat"}) {
+    if (!nomi_in_byte && std::string(nome).find_first_of("\xE0\xC0") != std::string::npos) continue;
     scrivi_file(c.file(nome), std::string(nome).find(".sim") != std::string::npos ? sim : dat);
   }
   const struct {
@@ -127,9 +127,12 @@ TEST(StrumentoGrafico, TitoloDaiNomiDeiFileBinari) {
       {{"celle.dat", "Linea_nord_901.sim"}, "Linea_nord · treno 901", "dal nome di "},
       {{"voci.sim", "celle.dat"}, "Velmo - Montegrieve · treno 24817", "dal file delle voci"},
       {{"Citt\xE0_3.sim", "Citt\xE0_3.dat"}, "Città · treno 3", "linea \"Città\""},
+      // Bytes shaped like UTF-8 but not UTF-8 (a longer form of "/") are
+      // Windows-1252 too: the page stays well formed.
+      {{"X\xC0\xAF_4.sim", "X\xC0\xAF_4.dat"}, "X\u00C0\u00AF · treno 4", "linea \"X\u00C0\u00AF\""},
   };
   for (const auto& k : casi) {
-    if (!nomi_in_byte && k.argomenti[0].find('\xE0') != std::string::npos) continue;
+    if (!nomi_in_byte && (k.argomenti[0].find('\xE0') != std::string::npos || k.argomenti[0].find('\xC0') != std::string::npos)) continue;
     std::vector<std::string> a = {"grafico"};
     for (const std::string& x : k.argomenti) a.push_back(x.rfind("--", 0) == 0 || a.back().rfind("--", 0) == 0 ? x : c.file(x));
     SCOPED_TRACE(k.titolo);
