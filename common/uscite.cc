@@ -318,74 +318,74 @@ std::string nome_giornale_danneggiato(piattaforma& p, const std::string& cartell
   return unisci(p, cartella, ".scenario-insieme-danneggiato");
 }
 
-std::string ripristina_cartella(piattaforma& p, const std::string& cartella, std::vector<std::string>* messi_qui) {
-  const std::string giornale = nome_giornale(p, cartella);
-  const std::string danneggiato = nome_giornale_danneggiato(p, cartella);
-  const std::string qui = cartella.empty() ? std::string(".") : cartella;
-  std::string fatto;
-  const genere_voce g = p.genere(giornale);
-  if (g != genere_voce::nessuna && g != genere_voce::file) {
-    // Nothing the programs make: it is neither read nor written through,
-    // and the run stops before anything in the folder changes.
-    throw errore_sistema(giornale, g == genere_voce::cartella ? EISDIR : EINVAL,
-                         non_un_giornale(g) + ", che nessuno dei due programmi vi mette: va tolta di lì; nessun "
-                                              "file è stato scritto");
-  }
-  if (g == genere_voce::file) {
-    std::optional<std::vector<riga_giornale>> righe;
-    std::string estraneo;
-    try {
-      righe = leggi_giornale(p.leggi_proprio(giornale, kGiornaleMassimo));
-    } catch (const errore_sistema& e) {
-      if (e.numero() != EFBIG) throw;
-    }
-    if (righe) estraneo = estraneo_al_giornale(*righe);
-    if (!righe || !estraneo.empty()) {
-      // Not a journal this program wrote: nothing it names is touched, and
-      // the temporaries stay for the user to look at.
-      p.sostituisci(giornale, danneggiato);
-      fatto = std::string("il giornale ") + (righe ? "nomina " + estraneo + ", che non è un file di un insieme" :
-                                                     "non si legge") +
-              ": messo da parte come .scenario-insieme-danneggiato, e i file lasciati come sono";
-    } else {
-      int messi = 0, rimessi = 0;
-      for (const riga_giornale& r : *righe) {
-        const std::string t = unisci(p, cartella, r.temporaneo);
-        const std::string nome = unisci(p, cartella, r.nome);
-        const std::string vecchio = r.vecchio.empty() ? std::string() : unisci(p, cartella, r.vecchio);
-        if (p.genere(t) == genere_voce::file) {
-          p.sostituisci(t, nome);
-          ++messi;
-          if (messi_qui) messi_qui->push_back(nome);
-        } else if (!vecchio.empty() && !esiste_qualcosa(p, nome) && esiste_qualcosa(p, vecchio)) {
-          // A run that failed and could not put this one back.
-          p.sostituisci(vecchio, nome);
-          ++rimessi;
-          if (messi_qui) messi_qui->push_back(nome);
-        }
-      }
-      p.sincronizza_cartella(cartella);
-      for (const riga_giornale& r : *righe) {
-        if (!r.vecchio.empty() && esiste_qualcosa(p, unisci(p, cartella, r.vecchio))) {
-          p.elimina(unisci(p, cartella, r.vecchio));
-        }
-      }
-      // With no file to put in place the set was whole already: a run that
-      // could not tidy up after it, or was stopped while doing so.
-      fatto = messi + rimessi == 0
-                  ? "rimossi il giornale e le copie di un insieme di file già intero"
-                  : "completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (" +
-                        std::to_string(messi) + " di " + std::to_string(righe->size()) + " file messi al loro posto)";
-      p.elimina(giornale);
+namespace {
+
+// The names a recovery works on in one folder.
+struct nomi_ripristino {
+  std::string cartella, giornale, danneggiato;
+};
+
+// The set of a journal this program wrote, completed: the new files whose
+// temporaries remain go in, the earlier ones go back where a name was left
+// empty; then the old copies and the journal go. What was done.
+std::string completa_insieme(piattaforma& p, const nomi_ripristino& n, const std::vector<riga_giornale>& righe,
+                             std::vector<std::string>* messi_qui) {
+  const std::string& cartella = n.cartella;
+  int messi = 0, rimessi = 0;
+  for (const riga_giornale& r : righe) {
+    const std::string t = unisci(p, cartella, r.temporaneo);
+    const std::string nome = unisci(p, cartella, r.nome);
+    const std::string vecchio = r.vecchio.empty() ? std::string() : unisci(p, cartella, r.vecchio);
+    if (p.genere(t) == genere_voce::file) {
+      p.sostituisci(t, nome);
+      ++messi;
+      if (messi_qui) messi_qui->push_back(nome);
+    } else if (!vecchio.empty() && !esiste_qualcosa(p, nome) && esiste_qualcosa(p, vecchio)) {
+      // A run that failed and could not put this one back.
+      p.sostituisci(vecchio, nome);
+      ++rimessi;
+      if (messi_qui) messi_qui->push_back(nome);
     }
   }
-  if (p.genere(danneggiato) != genere_voce::nessuna) {
-    // Until the user has looked, the temporaries may be all that is left of
-    // a file: none is removed.
-    return qui + ": " + (fatto.empty() ? std::string() : fatto + "; ") +
-           "c'è un giornale danneggiato (.scenario-insieme-danneggiato): controllare i file .scenario-*.tmp e "
-           ".scenario-*.vecchio della cartella, poi rimuoverli insieme al giornale danneggiato";
+  p.sincronizza_cartella(cartella);
+  for (const riga_giornale& r : righe) {
+    if (!r.vecchio.empty() && esiste_qualcosa(p, unisci(p, cartella, r.vecchio))) {
+      p.elimina(unisci(p, cartella, r.vecchio));
+    }
   }
+  // With no file to put in place the set was whole already: a run that
+  // could not tidy up after it, or was stopped while doing so.
+  std::string fatto = messi + rimessi == 0
+                          ? "rimossi il giornale e le copie di un insieme di file già intero"
+                          : "completato l'insieme di file che un'esecuzione interrotta aveva lasciato a metà (" +
+                                std::to_string(messi) + " di " + std::to_string(righe.size()) +
+                                " file messi al loro posto)";
+  p.elimina(n.giornale);
+  return fatto;
+}
+
+// The journal file of the folder acted on: its set completed when this
+// program wrote it, else the journal set aside. What was done.
+std::string tratta_giornale(piattaforma& p, const nomi_ripristino& n, std::vector<std::string>* messi_qui) {
+  std::optional<std::vector<riga_giornale>> righe;
+  std::string estraneo;
+  try {
+    righe = leggi_giornale(p.leggi_proprio(n.giornale, kGiornaleMassimo));
+  } catch (const errore_sistema& e) {
+    if (e.numero() != EFBIG) throw;
+  }
+  if (righe) estraneo = estraneo_al_giornale(*righe);
+  if (righe && estraneo.empty()) return completa_insieme(p, n, *righe, messi_qui);
+  // Not a journal this program wrote: nothing it names is touched, and
+  // the temporaries stay for the user to look at.
+  p.sostituisci(n.giornale, n.danneggiato);
+  return std::string("il giornale ") + (righe ? "nomina " + estraneo + ", che non è un file di un insieme" :
+                                                "non si legge") +
+         ": messo da parte come .scenario-insieme-danneggiato, e i file lasciati come sono";
+}
+
+// The temporaries that earlier runs left in the folder, removed: how many.
+int rimuovi_temporanei(piattaforma& p, const std::string& cartella) {
   int rimossi = 0;
   for (const std::string& n : p.elenca(cartella)) {
     if (!e_temporaneo(n)) continue;
@@ -396,6 +396,32 @@ std::string ripristina_cartella(piattaforma& p, const std::string& cartella, std
     p.elimina(nome);
     ++rimossi;
   }
+  return rimossi;
+}
+
+}  // namespace
+
+std::string ripristina_cartella(piattaforma& p, const std::string& cartella, std::vector<std::string>* messi_qui) {
+  const nomi_ripristino n{cartella, nome_giornale(p, cartella), nome_giornale_danneggiato(p, cartella)};
+  const std::string qui = cartella.empty() ? std::string(".") : cartella;
+  std::string fatto;
+  const genere_voce g = p.genere(n.giornale);
+  if (g != genere_voce::nessuna && g != genere_voce::file) {
+    // Nothing the programs make: it is neither read nor written through,
+    // and the run stops before anything in the folder changes.
+    throw errore_sistema(n.giornale, g == genere_voce::cartella ? EISDIR : EINVAL,
+                         non_un_giornale(g) + ", che nessuno dei due programmi vi mette: va tolta di lì; nessun "
+                                              "file è stato scritto");
+  }
+  if (g == genere_voce::file) fatto = tratta_giornale(p, n, messi_qui);
+  if (p.genere(n.danneggiato) != genere_voce::nessuna) {
+    // Until the user has looked, the temporaries may be all that is left of
+    // a file: none is removed.
+    return qui + ": " + (fatto.empty() ? std::string() : fatto + "; ") +
+           "c'è un giornale danneggiato (.scenario-insieme-danneggiato): controllare i file .scenario-*.tmp e "
+           ".scenario-*.vecchio della cartella, poi rimuoverli insieme al giornale danneggiato";
+  }
+  const int rimossi = rimuovi_temporanei(p, cartella);
   if (rimossi > 0) {
     fatto += (fatto.empty() ? "rimossi " : "; rimossi ") + std::to_string(rimossi) +
              " file temporanei lasciati da esecuzioni precedenti";

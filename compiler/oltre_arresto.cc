@@ -107,35 +107,38 @@ std::string mancanze(const modello& m, int file, const conteggio& compilati, con
   return r;
 }
 
-}  // namespace
-
-bool ferma_la_lettura(int32_t codice) {
-  return codice != codice_progressiva_fuori_passo && codice != codice_marcatore_segnale &&
-         codice != codice_marcatore_gruppo && codice != codice_marcatore_percorso;
-}
-
-void esamina_oltre_arresto(piattaforma& p, modello& m) {
+// Where the compile's readings stopped: the first stopping fault of each
+// description, by file, and every fault code the compile met.
+struct fermate {
   fermata f[3];
   std::set<int32_t> codici;
-  for (const guasto& g : m.guasti) {
-    codici.insert(g.codice);
-    if (!g.compilato || g.file < kLinea || g.file > kTreno || !ferma_la_lettura(g.codice)) continue;
-    if (!f[g.file].c) f[g.file] = {true, g.riga, g.codice};
-  }
-  if (!f[kLinea].c && !f[kTreno].c) return;
-  // Without the description, or without a general section, nothing more
-  // can be read.
-  if (f[kLinea].codice == codice_linea_assente || f[kLinea].codice == codice_generale_assente) return;
-  const bool treno_non_letto = f[kLinea].c && f[kLinea].codice != codice_fuori_percorso;
+};
 
-  modello d;
+fermate fermate_di(const modello& m) {
+  fermate r;
+  for (const guasto& g : m.guasti) {
+    r.codici.insert(g.codice);
+    if (!g.compilato || g.file < kLinea || g.file > kTreno || !ferma_la_lettura(g.codice)) continue;
+    if (!r.f[g.file].c) r.f[g.file] = {true, g.riga, g.codice};
+  }
+  return r;
+}
+
+// `d` set up as `m` is, for diagnosis only, and the descriptions read into it.
+void leggi_per_diagnosi(piattaforma& p, const modello& m, modello& d) {
   d.nome_linea = m.nome_linea;
   d.numero_treno = m.numero_treno;
   d.calcola_tracciato = m.calcola_tracciato;
   d.solo_diagnosi = true;
   pulisci_voci(d);
   memorizza_dati(p, d);
+}
 
+// The faults and warnings of the reading for diagnosis `d` past the stops,
+// added to `m` as not compiled, after all of its own; those of the end
+// processing the compile never ran too.
+void aggiungi_oltre(modello& m, const modello& d, const fermate& s, bool treno_non_letto) {
+  const fermata* f = s.f;
   // The stopping record's own fault in the reading for diagnosis: what
   // follows it on its line (the values the stop left unread) is new too.
   int dopo_il_guasto[3] = {0, 0, 0};
@@ -157,7 +160,7 @@ void esamina_oltre_arresto(piattaforma& p, modello& m) {
   for (const guasto& g : m.guasti) base = std::max(base, g.ordine + 1);
   for (const avviso& a : m.avvisi) base = std::max(base, a.ordine + 1);
   for (guasto g : d.guasti) {
-    const bool fine_lettura = g.riga == 0 && g.file > 0 && codici.count(g.codice) == 0;
+    const bool fine_lettura = g.riga == 0 && g.file > 0 && s.codici.count(g.codice) == 0;
     if (!(g.riga > 0 && perso(g.file, g.riga, g.ordine)) && !fine_lettura) continue;
     g.compilato = false;
     g.ordine += base;
@@ -169,34 +172,59 @@ void esamina_oltre_arresto(piattaforma& p, modello& m) {
     a.ordine += base;
     m.avvisi.push_back(std::move(a));
   }
+}
 
+// The note of the reading of `file` that stopped at `f`, from the records
+// the reading for diagnosis `d` met.
+arresto_lettura arresto_di(const modello& m, const modello& d, int file, const fermata& f, bool treno_non_letto) {
+  arresto_lettura a;
+  a.file = file;
+  a.riga = f.riga;
+  a.codice = f.codice;
+  conteggio compilati, persi, treno;
+  for (const record_letto& r : d.letti) {
+    if (r.file == file && r.riga > a.riga) {
+      persi.conta(r.parola);
+      if (a.dalla_riga == 0) a.dalla_riga = r.riga;
+    } else if (r.file == file && r.riga < a.riga) {
+      compilati.conta(r.parola);
+    } else if (file == kLinea && r.file == kTreno && treno_non_letto) {
+      treno.conta(r.parola);
+    }
+  }
+  if (a.dalla_riga == 0) a.dalla_riga = a.riga + 1;
+  a.non_compilati = persi.totale;
+  a.per_genere = persi.testo();
+  if (file == kLinea && treno_non_letto) {
+    a.treno_non_letto = true;
+    a.record_treno = treno.totale;
+  }
+  // A compile that wrote no file lacks nothing more.
+  if (m.celle.size() >= 2) a.mancano = mancanze(m, file, compilati, persi, treno);
+  return a;
+}
+
+}  // namespace
+
+bool ferma_la_lettura(int32_t codice) {
+  return codice != codice_progressiva_fuori_passo && codice != codice_marcatore_segnale &&
+         codice != codice_marcatore_gruppo && codice != codice_marcatore_percorso;
+}
+
+void esamina_oltre_arresto(piattaforma& p, modello& m) {
+  const fermate s = fermate_di(m);
+  const fermata* f = s.f;
+  if (!f[kLinea].c && !f[kTreno].c) return;
+  // Without the description, or without a general section, nothing more
+  // can be read.
+  if (f[kLinea].codice == codice_linea_assente || f[kLinea].codice == codice_generale_assente) return;
+  const bool treno_non_letto = f[kLinea].c && f[kLinea].codice != codice_fuori_percorso;
+
+  modello d;
+  leggi_per_diagnosi(p, m, d);
+  aggiungi_oltre(m, d, s, treno_non_letto);
   for (int file : {kLinea, kTreno}) {
-    if (!f[file].c) continue;
-    arresto_lettura a;
-    a.file = file;
-    a.riga = f[file].riga;
-    a.codice = f[file].codice;
-    conteggio compilati, persi, treno;
-    for (const record_letto& r : d.letti) {
-      if (r.file == file && r.riga > a.riga) {
-        persi.conta(r.parola);
-        if (a.dalla_riga == 0) a.dalla_riga = r.riga;
-      } else if (r.file == file && r.riga < a.riga) {
-        compilati.conta(r.parola);
-      } else if (file == kLinea && r.file == kTreno && treno_non_letto) {
-        treno.conta(r.parola);
-      }
-    }
-    if (a.dalla_riga == 0) a.dalla_riga = a.riga + 1;
-    a.non_compilati = persi.totale;
-    a.per_genere = persi.testo();
-    if (file == kLinea && treno_non_letto) {
-      a.treno_non_letto = true;
-      a.record_treno = treno.totale;
-    }
-    // A compile that wrote no file lacks nothing more.
-    if (m.celle.size() >= 2) a.mancano = mancanze(m, file, compilati, persi, treno);
-    m.arresti.push_back(std::move(a));
+    if (f[file].c) m.arresti.push_back(arresto_di(m, d, file, f[file], treno_non_letto));
   }
 }
 

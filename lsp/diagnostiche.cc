@@ -190,19 +190,21 @@ bool al_suo_record(diagnostica& d, int& f, const diagnosi& x, const std::vector<
   return trovato;
 }
 
-}  // namespace
+using diagnostiche_coppia = std::array<std::vector<diagnostica>, 2>;
 
-std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& linea, const testo_coppia& treno,
-                                                            const opzioni_diagnostica& o) {
-  std::array<std::vector<diagnostica>, 2> r;
-  const testo_coppia* testi[2] = {&linea, &treno};
+// The two texts of a pair and their lines, [0] the line description's.
+struct testi_coppia {
+  const testo_coppia* testi[2];
   std::vector<std::string_view> righe[2];
-  std::string ansi[2];
+};
+
+// The texts present in Windows-1252, as the compile reads them from disk;
+// false, with the diagnostics of why in `r`, when one cannot be compiled.
+bool in_ansi(const testi_coppia& t, std::string (&ansi)[2], diagnostiche_coppia& r) {
   bool compilabile = true;
   for (int f = 0; f < 2; ++f) {
-    righe[f] = righe_di(testi[f]->testo);
-    if (!testi[f]->presente) continue;
-    std::optional<std::string> a = in_cp1252(testi[f]->testo, righe[f], r[static_cast<std::size_t>(f)]);
+    if (!t.testi[f]->presente) continue;
+    std::optional<std::string> a = in_cp1252(t.testi[f]->testo, t.righe[f], r[static_cast<std::size_t>(f)]);
     if (!a) {
       compilabile = false;
       continue;
@@ -210,7 +212,7 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
     // Refused as the compiler refuses a description read from disk.
     if (a->size() > kMassimoDescrizione) {
       diagnostica d;
-      sulla_riga(d, righe[f], 0);
+      sulla_riga(d, t.righe[f], 0);
       d.codice = "dimensione";
       d.messaggio = descrizione_troppo_grande(kMassimoDescrizione);
       r[static_cast<std::size_t>(f)].push_back(std::move(d));
@@ -219,7 +221,99 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
     }
     ansi[f] = std::move(*a);
   }
-  if (!compilabile) return r;
+  return compilabile;
+}
+
+// 0 for the line description's name, 1 for the train's, -1 for another.
+int file_di(const nomi_sorgenti& nomi, const std::string& nome) {
+  return nome == nomi.treno ? 1 : nome == nomi.linea ? 0 : -1;
+}
+
+// The severity, code, message and related places of a diagnosis.
+void descrivi(diagnostica& d, const diagnosi& x, const nomi_sorgenti& nomi, const opzioni_diagnostica& o) {
+  d.g = x.errore || o.severo ? gravita::errore : gravita::avviso;
+  const std::string non_compilato = x.compilato ? "" : "(non compilato) ";
+  if (!x.avviso) {
+    d.codice = std::to_string(x.codice);
+    d.codice_numerico = true;
+    d.messaggio = "codice " + d.codice + (x.con_posizione ? " a " + std::to_string(x.posizione) + " m" : "") +
+                  ": " + non_compilato + x.testo;
+  } else {
+    d.codice = nome_avviso(x.codice);
+    d.messaggio = "[" + d.codice + "] " + non_compilato + x.testo;
+  }
+  // The record holding a cell, and any other record a diagnosis names.
+  for (const luogo_correlato& c : x.correlati) {
+    if (c.riga <= 0 || file_di(nomi, c.file) < 0) continue;
+    d.collegati.push_back({file_di(nomi, c.file), c.riga - 1, c.testo});
+  }
+}
+
+// Adds to `r` the diagnostic of a diagnosis of the compile at its place.
+void aggiungi_diagnosi(diagnostiche_coppia& r, const diagnosi& x, const testi_coppia& t, const nomi_sorgenti& nomi,
+                       const opzioni_diagnostica& o) {
+  // The train's diagnostics mean nothing when its partner stands in empty,
+  // nor the line's when the line is missing.
+  int f = x.file == nomi.treno ? 1 : 0;
+  if (!t.testi[f]->presente) return;
+  diagnostica d;
+  // Faults without a line (the track's completion) go to the record they
+  // are about, or else to the line description's first line.
+  sulla_riga(d, t.righe[f], x.riga - 1);
+  sul_campo(d, t.righe[f], x);
+  if (x.riga <= 0 && !al_suo_record(d, f, x, t.righe, t.testi)) sulla_riga(d, t.righe[f], 0);
+  // A slip in a keyword puts the rest of its line out of step: the
+  // fields after it, read as keywords, are not slips of their own.
+  if (x.avviso && std::string_view(nome_avviso(x.codice)) == "parola" && x.riga > 0) {
+    const std::vector<diagnostica>& gia = r[static_cast<std::size_t>(f)];
+    if (std::any_of(gia.begin(), gia.end(), [&](const diagnostica& y) { return y.codice == "parola" && y.riga == d.riga; })) {
+      return;
+    }
+  }
+  descrivi(d, x, nomi, o);
+  r[static_cast<std::size_t>(f)].push_back(std::move(d));
+}
+
+// Adds to `r` how the compile ended, where that is more than its
+// diagnoses: the readings that stopped, and a report or a system failure.
+void aggiungi_conclusione(diagnostiche_coppia& r, const esito_compilazione& e, const testi_coppia& t,
+                          const nomi_sorgenti& nomi) {
+  // Where a reading stopped: the records past it were not compiled.
+  for (const arresto_lettura& a : e.m.arresti) {
+    const int f = file_di(nomi, nome_sorgente(a.file, nomi));
+    if (f < 0 || !t.testi[f]->presente) continue;
+    diagnostica d;
+    sulla_riga(d, t.righe[f], a.dalla_riga - 1);
+    d.g = gravita::informazione;
+    d.codice = "arresto";
+    d.messaggio = testo_arresto(a, nomi);
+    r[static_cast<std::size_t>(f)].push_back(std::move(d));
+  }
+  if (e.fine == conclusione::rapporto && t.testi[0]->presente) {
+    diagnostica d;
+    const int f = e.m.sorgente_file == 2 && t.testi[1]->presente ? 1 : 0;
+    sulla_riga(d, t.righe[f], e.m.sorgente_file == f + 1 ? e.m.sorgente_riga - 1 : 0);
+    d.codice = "rapporto";
+    d.messaggio = "\"" + e.rapporto + "\": " + significato_rapporto(e.codice_rapporto) +
+                  " (nessun file sarebbe scritto)";
+    r[static_cast<std::size_t>(f)].push_back(std::move(d));
+  } else if (e.fine == conclusione::sistema) {
+    diagnostica d;
+    sulla_riga(d, t.righe[0], 0);
+    d.codice = "compilazione";
+    d.messaggio = e.errore;
+    r[t.testi[0]->presente ? 0 : 1].push_back(std::move(d));
+  }
+}
+
+}  // namespace
+
+std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& linea, const testo_coppia& treno,
+                                                            const opzioni_diagnostica& o) {
+  diagnostiche_coppia r;
+  const testi_coppia t{{&linea, &treno}, {righe_di(linea.testo), righe_di(treno.testo)}};
+  std::string ansi[2];
+  if (!in_ansi(t, ansi, r)) return r;
 
   piattaforma_memoria memoria;
   // Only the diagnostics are wanted: the compiled files are let go.
@@ -228,70 +322,8 @@ std::array<std::vector<diagnostica>, 2> diagnostica_coppia(const testo_coppia& l
   // The files by their names; the two kept apart should both have one.
   nomi_sorgenti nomi{linea.nome.empty() ? "linea" : linea.nome, treno.nome.empty() ? "treno" : treno.nome};
   if (nomi.linea == nomi.treno) nomi.treno += " (treno)";
-  const auto file_di = [&](const std::string& nome) { return nome == nomi.treno ? 1 : nome == nomi.linea ? 0 : -1; };
-  for (const diagnosi& x : diagnosi_del_modello(e.m, nomi)) {
-    // The train's diagnostics mean nothing when its partner stands in empty,
-    // nor the line's when the line is missing.
-    int f = x.file == nomi.treno ? 1 : 0;
-    if (!testi[f]->presente) continue;
-    diagnostica d;
-    // Faults without a line (the track's completion) go to the record they
-    // are about, or else to the line description's first line.
-    sulla_riga(d, righe[f], x.riga - 1);
-    sul_campo(d, righe[f], x);
-    if (x.riga <= 0 && !al_suo_record(d, f, x, righe, testi)) sulla_riga(d, righe[f], 0);
-    // A slip in a keyword puts the rest of its line out of step: the
-    // fields after it, read as keywords, are not slips of their own.
-    if (x.avviso && std::string_view(nome_avviso(x.codice)) == "parola" && x.riga > 0) {
-      const std::vector<diagnostica>& gia = r[static_cast<std::size_t>(f)];
-      if (std::any_of(gia.begin(), gia.end(), [&](const diagnostica& y) { return y.codice == "parola" && y.riga == d.riga; })) {
-        continue;
-      }
-    }
-    d.g = x.errore || o.severo ? gravita::errore : gravita::avviso;
-    const std::string non_compilato = x.compilato ? "" : "(non compilato) ";
-    if (!x.avviso) {
-      d.codice = std::to_string(x.codice);
-      d.codice_numerico = true;
-      d.messaggio = "codice " + d.codice + (x.con_posizione ? " a " + std::to_string(x.posizione) + " m" : "") +
-                    ": " + non_compilato + x.testo;
-    } else {
-      d.codice = nome_avviso(x.codice);
-      d.messaggio = "[" + d.codice + "] " + non_compilato + x.testo;
-    }
-    // The record holding a cell, and any other record a diagnosis names.
-    for (const luogo_correlato& c : x.correlati) {
-      if (c.riga <= 0 || file_di(c.file) < 0) continue;
-      d.collegati.push_back({file_di(c.file), c.riga - 1, c.testo});
-    }
-    r[static_cast<std::size_t>(f)].push_back(std::move(d));
-  }
-  // Where a reading stopped: the records past it were not compiled.
-  for (const arresto_lettura& a : e.m.arresti) {
-    const int f = file_di(nome_sorgente(a.file, nomi));
-    if (f < 0 || !testi[f]->presente) continue;
-    diagnostica d;
-    sulla_riga(d, righe[f], a.dalla_riga - 1);
-    d.g = gravita::informazione;
-    d.codice = "arresto";
-    d.messaggio = testo_arresto(a, nomi);
-    r[static_cast<std::size_t>(f)].push_back(std::move(d));
-  }
-  if (e.fine == conclusione::rapporto && testi[0]->presente) {
-    diagnostica d;
-    const int f = e.m.sorgente_file == 2 && testi[1]->presente ? 1 : 0;
-    sulla_riga(d, righe[f], e.m.sorgente_file == f + 1 ? e.m.sorgente_riga - 1 : 0);
-    d.codice = "rapporto";
-    d.messaggio = "\"" + e.rapporto + "\": " + significato_rapporto(e.codice_rapporto) +
-                  " (nessun file sarebbe scritto)";
-    r[static_cast<std::size_t>(f)].push_back(std::move(d));
-  } else if (e.fine == conclusione::sistema) {
-    diagnostica d;
-    sulla_riga(d, righe[0], 0);
-    d.codice = "compilazione";
-    d.messaggio = e.errore;
-    r[testi[0]->presente ? 0 : 1].push_back(std::move(d));
-  }
+  for (const diagnosi& x : diagnosi_del_modello(e.m, nomi)) aggiungi_diagnosi(r, x, t, nomi, o);
+  aggiungi_conclusione(r, e, t, nomi);
   return r;
 }
 

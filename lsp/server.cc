@@ -133,6 +133,13 @@ class server {
     return false;
   }
 
+  // A request on a document: the result for the open document `b`, and
+  // what answers it when the document is not open.
+  struct su_documento {
+    json (server::*risposta)(const bozza& b, const json& p);
+    bool nullo_se_chiuso;  // null, else an empty array
+  };
+
   void richiesta_ricevuta(const json& id, const std::string& metodo, const json& p) {
     if (metodo == "initialize") return rispondi(id, inizializza(p));
     if (metodo == "shutdown") {
@@ -144,112 +151,135 @@ class server {
         p["textDocument"]["uri"].is_string()) {
       partner_cambiato(p["textDocument"]["uri"].get<std::string>());
     }
-    static const std::set<std::string> kSuDocumento = {"textDocument/hover", "textDocument/completion",
-                                                       "textDocument/signatureHelp", "textDocument/documentSymbol",
-                                                       "textDocument/formatting", "textDocument/codeAction",
-                                                       "textDocument/inlayHint", "textDocument/foldingRange",
-                                                       "textDocument/definition", "textDocument/references"};
-    if (!kSuDocumento.count(metodo)) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
+    static const std::map<std::string, su_documento> kSuDocumento = {
+        {"textDocument/hover", {&server::spiegazione_al, true}},
+        {"textDocument/completion", {&server::proposte_al, false}},
+        {"textDocument/signatureHelp", {&server::firma_alla_posizione, true}},
+        {"textDocument/documentSymbol", {&server::simboli_del_documento, false}},
+        {"textDocument/formatting", {&server::formattazione, false}},
+        {"textDocument/codeAction", {&server::azioni_nel_tratto, false}},
+        {"textDocument/inlayHint", {&server::suggerimenti_nel_tratto, false}},
+        {"textDocument/foldingRange", {&server::pieghe_del_documento, false}},
+        {"textDocument/definition", {&server::definizioni, false}},
+        {"textDocument/references", {&server::riferimenti, false}}};
+    const auto g = kSuDocumento.find(metodo);
+    if (g == kSuDocumento.end()) return errore(id, kMetodoSconosciuto, "metodo sconosciuto: " + metodo);
     const bozza* b = bozze_.trova(p.at("textDocument").at("uri").get<std::string>());
-    if (metodo == "textDocument/hover") {
-      if (!b) return rispondi(id, nullptr);
-      const righe_client r = righe_della(b->testo());
-      int riga = 0;
-      const std::size_t byte = r.byte_di(p.at("position"), riga);
-      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
-      std::optional<documento> linea;
-      coppia c;
-      if (d.tipo == descrizione::treno) {
-        c = trova_coppia(*b, bozze_);
-        if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
-      }
-      const std::optional<spiegazione> s = spiega(d, riga, byte, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr);
-      return rispondi(id, s ? spiegazione_json(*s, r) : json(nullptr));
+    if (!b) return rispondi(id, g->second.nullo_se_chiuso ? json(nullptr) : json::array());
+    return rispondi(id, (this->*g->second.risposta)(*b, p));
+  }
+
+  // The answers on an open document, one a method of the table above.
+
+  // The explanation of the record at the position; a train's with its line's.
+  json spiegazione_al(const bozza& b, const json& p) {
+    const righe_client r = righe_della(b.testo());
+    int riga = 0;
+    const std::size_t byte = r.byte_di(p.at("position"), riga);
+    const documento d = analizza(b.testo(), tipo_della_bozza(b));
+    std::optional<documento> linea;
+    coppia c;
+    if (d.tipo == descrizione::treno) {
+      c = trova_coppia(b, bozze_);
+      if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
     }
-    if (metodo == "textDocument/completion") {
-      if (!b) return rispondi(id, json::array());
-      const righe_client r = righe_della(b->testo());
-      int riga = 0;
-      const std::size_t byte = r.byte_di(p.at("position"), riga);
-      return rispondi(id, proposte_json(proponi(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte, snippet_), riga, r));
+    const std::optional<spiegazione> s = spiega(d, riga, byte, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr);
+    return s ? spiegazione_json(*s, r) : json(nullptr);
+  }
+
+  // What may be written at the position.
+  json proposte_al(const bozza& b, const json& p) {
+    const righe_client r = righe_della(b.testo());
+    int riga = 0;
+    const std::size_t byte = r.byte_di(p.at("position"), riga);
+    return proposte_json(proponi(analizza(b.testo(), tipo_della_bozza(b)), riga, byte, snippet_), riga, r);
+  }
+
+  // The fields of the record being written at the position.
+  json firma_alla_posizione(const bozza& b, const json& p) {
+    const righe_client r = righe_della(b.testo());
+    int riga = 0;
+    const std::size_t byte = r.byte_di(p.at("position"), riga);
+    const std::optional<firma> f = firma_al(analizza(b.testo(), tipo_della_bozza(b)), riga, byte);
+    return f ? firma_json(*f) : json(nullptr);
+  }
+
+  json simboli_del_documento(const bozza& b, const json&) {
+    return simboli_json(simboli(analizza(b.testo(), tipo_della_bozza(b))), righe_della(b.testo()));
+  }
+
+  // The fixes on the lines of the range for the diagnostics the client sends.
+  json azioni_nel_tratto(const bozza& b, const json& p) {
+    const righe_client r = righe_della(b.testo());
+    const json& diagnostiche = p.at("context").at("diagnostics");
+    std::vector<diagnostica_ricevuta> ricevute;
+    for (const json& x : diagnostiche) {
+      diagnostica_ricevuta y;
+      int fine = 0;
+      y.da = r.byte_di(x.at("range").at("start"), y.riga);
+      y.a = r.byte_di(x.at("range").at("end"), fine);
+      if (x.contains("code")) y.codice = x["code"].is_string() ? x["code"].get<std::string>() : x["code"].dump();
+      y.messaggio = x.value("message", "");
+      ricevute.push_back(std::move(y));
     }
-    if (metodo == "textDocument/signatureHelp") {
-      if (!b) return rispondi(id, nullptr);
-      const righe_client r = righe_della(b->testo());
-      int riga = 0;
-      const std::size_t byte = r.byte_di(p.at("position"), riga);
-      const std::optional<firma> f = firma_al(analizza(b->testo(), tipo_della_bozza(*b)), riga, byte);
-      return rispondi(id, f ? firma_json(*f) : json(nullptr));
+    const int prima = p.at("range").at("start").at("line");
+    const int ultima = p.at("range").at("end").at("line");
+    return azioni_json(azioni(analizza(b.testo(), tipo_della_bozza(b)), prima, ultima, ricevute), b.uri, r,
+                       diagnostiche);
+  }
+
+  // The hints shown inline on the lines of the range.
+  json suggerimenti_nel_tratto(const bozza& b, const json& p) {
+    const documento d = analizza(b.testo(), tipo_della_bozza(b));
+    // The pair outlives the analysis of its line, which points into its text.
+    coppia c;
+    std::optional<documento> linea;
+    if (d.tipo == descrizione::treno) {
+      c = trova_coppia(b, bozze_);
+      if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
     }
-    if (metodo == "textDocument/documentSymbol") {
-      if (!b) return rispondi(id, json::array());
-      return rispondi(id, simboli_json(simboli(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
+    const int prima = p.at("range").at("start").at("line");
+    const int ultima = p.at("range").at("end").at("line");
+    return suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
+                             righe_della(b.testo()));
+  }
+
+  json definizioni(const bozza& b, const json& p) { return luoghi_vicini(b, p, false); }
+  json riferimenti(const bozza& b, const json& p) { return luoghi_vicini(b, p, true); }
+
+  // The places of the objects near the line of the position, in the
+  // document and its partner; with `riferimenti` those of the station there.
+  json luoghi_vicini(const bozza& b, const json& p, bool riferimenti) {
+    const righe_client r = righe_della(b.testo());
+    int riga = 0;
+    r.byte_di(p.at("position"), riga);
+    const documento d = analizza(b.testo(), tipo_della_bozza(b));
+    const coppia c = trova_coppia(b, bozze_);
+    const membro_coppia& altro = d.tipo == descrizione::linea ? c.treno : c.linea;
+    std::optional<documento> a;
+    if (altro.presente) a = analizza(*altro.contenuto, d.tipo == descrizione::linea ? descrizione::treno : descrizione::linea);
+    const righe_client ra = righe_della(*altro.contenuto);
+    json luoghi = json::array();
+    const documento* partner = a ? &*a : nullptr;
+    std::vector<luogo_vicino> trovati = riferimenti ? riferimenti_stazione(d, riga, partner) : oggetti_vicini(d, riga, partner);
+    // The station itself only when the client asks for the declaration.
+    if (riferimenti && !trovati.empty() && !p.value("context", json::object()).value("includeDeclaration", true)) {
+      trovati.erase(trovati.begin());
     }
-    if (metodo == "textDocument/codeAction") {
-      if (!b) return rispondi(id, json::array());
-      const righe_client r = righe_della(b->testo());
-      const json& diagnostiche = p.at("context").at("diagnostics");
-      std::vector<diagnostica_ricevuta> ricevute;
-      for (const json& x : diagnostiche) {
-        diagnostica_ricevuta y;
-        int fine = 0;
-        y.da = r.byte_di(x.at("range").at("start"), y.riga);
-        y.a = r.byte_di(x.at("range").at("end"), fine);
-        if (x.contains("code")) y.codice = x["code"].is_string() ? x["code"].get<std::string>() : x["code"].dump();
-        y.messaggio = x.value("message", "");
-        ricevute.push_back(std::move(y));
-      }
-      const int prima = p.at("range").at("start").at("line");
-      const int ultima = p.at("range").at("end").at("line");
-      return rispondi(id, azioni_json(azioni(analizza(b->testo(), tipo_della_bozza(*b)), prima, ultima, ricevute),
-                                      b->uri, r, diagnostiche));
+    for (const luogo_vicino& x : trovati) {
+      luoghi.push_back({{"uri", x.documento == 0 ? b.uri : altro.uri},
+                        {"range", (x.documento == 0 ? r : ra).intervallo_json(x.riga, x.da, x.a)}});
     }
-    if (metodo == "textDocument/inlayHint") {
-      if (!b) return rispondi(id, json::array());
-      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
-      // The pair outlives the analysis of its line, which points into its text.
-      coppia c;
-      std::optional<documento> linea;
-      if (d.tipo == descrizione::treno) {
-        c = trova_coppia(*b, bozze_);
-        if (c.linea.presente) linea = analizza(*c.linea.contenuto, descrizione::linea);
-      }
-      const int prima = p.at("range").at("start").at("line");
-      const int ultima = p.at("range").at("end").at("line");
-      return rispondi(id, suggerimenti_json(suggerimenti(d, prima, ultima, d.tipo == descrizione::linea ? &d : linea ? &*linea : nullptr),
-                                            righe_della(b->testo())));
-    }
-    if (metodo == "textDocument/definition" || metodo == "textDocument/references") {
-      if (!b) return rispondi(id, json::array());
-      const righe_client r = righe_della(b->testo());
-      int riga = 0;
-      r.byte_di(p.at("position"), riga);
-      const documento d = analizza(b->testo(), tipo_della_bozza(*b));
-      const coppia c = trova_coppia(*b, bozze_);
-      const membro_coppia& altro = d.tipo == descrizione::linea ? c.treno : c.linea;
-      std::optional<documento> a;
-      if (altro.presente) a = analizza(*altro.contenuto, d.tipo == descrizione::linea ? descrizione::treno : descrizione::linea);
-      const righe_client ra = righe_della(*altro.contenuto);
-      json luoghi = json::array();
-      const documento* partner = a ? &*a : nullptr;
-      const bool riferimenti = metodo == "textDocument/references";
-      std::vector<luogo_vicino> trovati = riferimenti ? riferimenti_stazione(d, riga, partner) : oggetti_vicini(d, riga, partner);
-      // The station itself only when the client asks for the declaration.
-      if (riferimenti && !trovati.empty() && !p.value("context", json::object()).value("includeDeclaration", true)) {
-        trovati.erase(trovati.begin());
-      }
-      for (const luogo_vicino& x : trovati) {
-        luoghi.push_back({{"uri", x.documento == 0 ? b->uri : altro.uri},
-                          {"range", (x.documento == 0 ? r : ra).intervallo_json(x.riga, x.da, x.a)}});
-      }
-      return rispondi(id, luoghi);
-    }
-    if (metodo == "textDocument/foldingRange") {
-      if (!b) return rispondi(id, json::array());
-      return rispondi(id, pieghe_json(pieghe(analizza(b->testo(), tipo_della_bozza(*b)))));
-    }
-    if (!b) return rispondi(id, json::array());
-    return rispondi(id, sostituzioni_json(formatta(analizza(b->testo(), tipo_della_bozza(*b))), righe_della(b->testo())));
+    return luoghi;
+  }
+
+  json pieghe_del_documento(const bozza& b, const json&) {
+    return pieghe_json(pieghe(analizza(b.testo(), tipo_della_bozza(b))));
+  }
+
+  // The edits that format the whole document.
+  json formattazione(const bozza& b, const json&) {
+    return sostituzioni_json(formatta(analizza(b.testo(), tipo_della_bozza(b))), righe_della(b.testo()));
   }
 
   // The stations and the signs of the open documents and of their
