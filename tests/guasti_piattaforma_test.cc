@@ -251,15 +251,7 @@ TEST(GuastiDellaPiattaforma, UnaFifoOUnaCartellaAlPostoDelGiornaleFermaLaCorsa) 
     prova::cartella_temporanea c;
     popola_con_corsa_precedente(c);
     const std::string giornale = c.file(".scenario-insieme");
-    if (fifo) {
-#if defined(_WIN32)
-      continue;  // a Windows folder holds no FIFO
-#else
-      ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
-#endif
-    } else {
-      fs::create_directory(giornale);
-    }
+    if (!prova::metti_non_file(giornale, fifo)) continue;  // a Windows folder holds no FIFO
     piattaforma_con_rapporti p(c);
     EXPECT_EQ(esegui(p), 1);
     ASSERT_EQ(p.errori.size(), 1u);

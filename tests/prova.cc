@@ -1,6 +1,10 @@
 #include "tests/prova.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -52,5 +56,15 @@ void scrivi_file(const std::string& percorso, const std::string& contenuto) {
 }
 
 std::string fixture_autori(const std::string& nome) { return std::string(SCENARIO_FIXTURES) + "/autori/" + nome; }
+
+bool metti_non_file(const std::string& nome, bool fifo) {
+  if (!fifo) return std::filesystem::create_directory(nome);
+#if defined(_WIN32)
+  return false;
+#else
+  if (::mkfifo(nome.c_str(), 0666) != 0) throw std::runtime_error("mkfifo " + nome + ": " + std::strerror(errno));
+  return true;
+#endif
+}
 
 }  // namespace scenario::prova

@@ -61,6 +61,11 @@ inline constexpr file_scenario kFileDellaCorsa[] = {
     file_scenario::rallentamenti,     file_scenario::scheda_treno,      file_scenario::geometria_linea,
     file_scenario::voci,              file_scenario::celle};
 
+// Something that is not a file at `nome`, where a file is expected: a FIFO
+// (`fifo`) or a folder. False where no FIFO can be made there (Windows);
+// a FIFO the system refuses to make throws.
+bool metti_non_file(const std::string& nome, bool fifo);
+
 // The test platform that also keeps every error it is told to report.
 class piattaforma_con_rapporti : public piattaforma_di_prova {
  public:

@@ -367,15 +367,7 @@ TEST(StrumentoInsieme, UnaFifoOUnaCartellaAlPostoDelGiornale) {
   for (bool fifo : {true, false}) {
     cartella_temporanea c;
     const std::string giornale = c.file(".scenario-insieme");
-    if (fifo) {
-#if defined(_WIN32)
-      continue;  // a Windows folder holds no FIFO
-#else
-      ASSERT_EQ(::mkfifo(giornale.c_str(), 0666), 0);
-#endif
-    } else {
-      fs::create_directory(giornale);
-    }
+    if (!prova::metti_non_file(giornale, fifo)) continue;  // a Windows folder holds no FIFO
     const auto inizio = std::chrono::steady_clock::now();
     const esecuzione e = esegui({"compila", fixture("linea.txt"), fixture("treno.txt"), "--out", c.percorso().string()});
     EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(5));
