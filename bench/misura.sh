@@ -72,7 +72,12 @@ confronta() {
   printf '%s, %d pairs (medians):\n' "$nome" "$coppie"
   printf '  CPU time:  %8.2f ms against %8.2f ms, paired ratio %.2f\n' "$cpu_a" "$cpu_b" "$r_cpu"
   printf '  wall time: %8.2f ms against %8.2f ms, paired ratio %.2f\n' "$par_a" "$par_b" "$r_par"
-  if awk '$4 != 0 { bad = 1 } END { exit !bad }' "$lavoro/coppie"; then echo "  (the program failed on some runs)"; fi
+  local n
+  n=$(awk '$4 != 0 { n++ } END { print n + 0 }' "$lavoro/coppie")
+  if ((n > 0)); then echo "  (the program exited with a non-zero status on $n of the $coppie runs)"; fi
+  # A reference that failed did not do the work it stands for.
+  n=$(awk '$10 != 0 { n++ } END { print n + 0 }' "$lavoro/coppie")
+  if ((n > 0)); then echo "  (the reference FAILED on $n of the $coppie runs: its figures do not count)"; fi
 }
 
 # The built-in run in a folder of its own, and its six files kept aside.
@@ -96,6 +101,8 @@ mkdir -p "$lavoro/uscita" "$lavoro/tre" "$lavoro/copia3"
 "$b/scenario" compila "$lavoro/densa1000000/linea.txt" "$lavoro/densa1000000/treno.txt" --out "$lavoro/tre" \
   >/dev/null 2>&1 || true
 echo
+# The dense scenario compiles with 68 substitution warnings, so the tool
+# exits 1 ("non compilato come scritto") after writing its three files.
 confronta "2. scenario compila, dense 1000000 m scenario, against a durable copy of its $(ls "$lavoro/tre" | wc -l) outputs" \
   'rm -f "$lavoro/uscita"/*' \
   '"$b/scenario" compila "$lavoro/densa1000000/linea.txt" "$lavoro/densa1000000/treno.txt" --out "$lavoro/uscita"' \
