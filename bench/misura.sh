@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The program's speed and memory as figures (nothing here passes or fails),
 # whole processes against whole processes:
-#   1. the built-in run against cp of its six files;
-#   2. `scenario compila` of the dense 1 000 000 m scenario against cp of its
-#      three outputs;
+#   1. the built-in run against a durable copy of its six files;
+#   2. `scenario compila` of the dense 1 000 000 m scenario against a durable
+#      copy of its three outputs;
 #   3. peak memory of the built-in run, of the dense compile (the program's
 #      compiler and the tool) at growing lengths, of `scenario decodifica`,
 #      `scenario grafico` and `scenario decompila` on the dense scenario;
 #   4. the Google Benchmark figures of parts inside one process.
+# The programs flush what they write (each file, then the folder), so the
+# reference does too: bench/copia_durevole.c writes each file under a
+# temporary name, flushes it, renames it into place and flushes the folder
+# once; cp flushes nothing, and its time is not what writing those files
+# costs. The programs' journal, lock and second flush of the folder are
+# theirs alone.
 # Both sides of a comparison write new files into folders that do not hold
 # them (the outputs of the run before are deleted, untimed); the runs are
 # interleaved, each pair in turn order swapped, and the figure is the median
@@ -24,12 +30,13 @@ trap 'rm -rf "$lavoro"' EXIT
 # The build's own output only when it fails.
 if ! { cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSCENARIO_BENCHMARKS=ON -DSCENARIO_TESTS=OFF &&
   cmake --build build-bench -j2 --target genera_scenario scenario scenario_bench corsa_densa descrizioni_dense \
-    cronometro; } >"$lavoro/build.log" 2>&1; then
+    cronometro copia_durevole; } >"$lavoro/build.log" 2>&1; then
   cat "$lavoro/build.log"
   exit 1
 fi
 b="$PWD/build-bench"
 crono="$b/cronometro"
+copia="$b/copia_durevole"
 
 carico() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo), load average (1, 5, 15 min) at start: $(carico)"
@@ -65,7 +72,12 @@ confronta() {
   printf '%s, %d pairs (medians):\n' "$nome" "$coppie"
   printf '  CPU time:  %8.2f ms against %8.2f ms, paired ratio %.2f\n' "$cpu_a" "$cpu_b" "$r_cpu"
   printf '  wall time: %8.2f ms against %8.2f ms, paired ratio %.2f\n' "$par_a" "$par_b" "$r_par"
-  if awk '$4 != 0 { bad = 1 } END { exit !bad }' "$lavoro/coppie"; then echo "  (the program failed on some runs)"; fi
+  local n
+  n=$(awk '$4 != 0 { n++ } END { print n + 0 }' "$lavoro/coppie")
+  if ((n > 0)); then echo "  (the program exited with a non-zero status on $n of the $coppie runs)"; fi
+  # A reference that failed did not do the work it stands for.
+  n=$(awk '$10 != 0 { n++ } END { print n + 0 }' "$lavoro/coppie")
+  if ((n > 0)); then echo "  (the reference FAILED on $n of the $coppie runs: its figures do not count)"; fi
 }
 
 # The built-in run in a folder of its own, and its six files kept aside.
@@ -74,10 +86,10 @@ cp "$b/genera_scenario" "$lavoro/programma/"
 "$lavoro/programma/genera_scenario" >/dev/null
 find "$lavoro/programma" -type f ! -name genera_scenario -exec mv {} "$lavoro/sei/" \;
 echo
-confronta "1. built-in run against cp of its $(ls "$lavoro/sei" | wc -l) files" \
+confronta "1. built-in run against a durable copy of its $(ls "$lavoro/sei" | wc -l) files" \
   'find "$lavoro/programma" -type f ! -name genera_scenario -delete' '"$lavoro/programma/genera_scenario"' \
-  'rm -f "$lavoro/copia6"/*' 'cp "$lavoro/sei"/* "$lavoro/copia6/"'
-echo "  target: CPU ratio at most 1.5"
+  'rm -f "$lavoro/copia6"/*' '"$copia" "$lavoro/copia6" "$lavoro/sei"/*'
+echo "  target: CPU ratio at most 1.2"
 
 # The dense scenario on disk, and its three compiled files kept aside.
 densa() {
@@ -89,11 +101,13 @@ mkdir -p "$lavoro/uscita" "$lavoro/tre" "$lavoro/copia3"
 "$b/scenario" compila "$lavoro/densa1000000/linea.txt" "$lavoro/densa1000000/treno.txt" --out "$lavoro/tre" \
   >/dev/null 2>&1 || true
 echo
-confronta "2. scenario compila, dense 1000000 m scenario, against cp of its $(ls "$lavoro/tre" | wc -l) outputs" \
+# The dense scenario compiles with 68 substitution warnings, so the tool
+# exits 1 ("non compilato come scritto") after writing its three files.
+confronta "2. scenario compila, dense 1000000 m scenario, against a durable copy of its $(ls "$lavoro/tre" | wc -l) outputs" \
   'rm -f "$lavoro/uscita"/*' \
   '"$b/scenario" compila "$lavoro/densa1000000/linea.txt" "$lavoro/densa1000000/treno.txt" --out "$lavoro/uscita"' \
-  'rm -f "$lavoro/copia3"/*' 'cp "$lavoro/tre"/* "$lavoro/copia3/"'
-echo "  target: CPU ratio at most 2"
+  'rm -f "$lavoro/copia3"/*' '"$copia" "$lavoro/copia3" "$lavoro/tre"/*'
+echo "  target: CPU ratio at most 1.5"
 
 echo
 echo "3. peak memory (maximum resident set size, median of 5 runs)"
