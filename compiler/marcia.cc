@@ -25,27 +25,29 @@ double lunghezza_treno(const dati_marcia& d, const parametri_marcia& p) {
 double corsa_minima::tempo_tra(int32_t x, int32_t y) const {
   if (tempo.empty()) return 0.0;
   auto indice = [&](int32_t m) {
+    if (!metri.empty()) return static_cast<std::size_t>(std::find(metri.begin(), metri.end(), m) - metri.begin());
     return static_cast<std::size_t>(std::clamp<int64_t>(int64_t{m} - da, 0, static_cast<int64_t>(tempo.size()) - 1));
   };
   const std::size_t i = indice(x), j = indice(y);
+  if (i >= tempo.size() || j >= tempo.size()) return std::numeric_limits<double>::quiet_NaN();
   if (fermi[j] != fermi[i]) return std::numeric_limits<double>::infinity();
   return tempo[j] - tempo[i];
 }
 
-corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
-                             const parametri_marcia& p) {
-  corsa_minima c;
-  c.da = da;
-  if (a < da) return c;
-  const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
-  c.limite.assign(n, 0.0);
+namespace {
+
+// The limit in force at each of the `n` metres from `da` (m/s): the cells'
+// limits, and a slowdown's speed from its start until the whole train is
+// past its end.
+std::vector<double> limiti_in_vigore(const dati_marcia& d, int32_t da, int32_t a, std::size_t n,
+                                     const parametri_marcia& p) {
+  std::vector<double> limite(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     const int64_t cella = (int64_t{da} + static_cast<int64_t>(i)) / 50;
     if (cella >= 0 && static_cast<std::size_t>(cella) < d.limiti.size()) {
-      c.limite[i] = kmh(std::max(0, d.limiti[static_cast<std::size_t>(cella)]));
+      limite[i] = kmh(std::max(0, d.limiti[static_cast<std::size_t>(cella)]));
     }
   }
-  // The front keeps a slowdown's speed until the last car has left it.
   // Slowdowns may overlap, however many: one sweep over the metres with the
   // speeds in force, so the cost does not grow with their lengths.
   const double coda = lunghezza_treno(d, p);
@@ -65,36 +67,95 @@ corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const 
     const int64_t x = int64_t{da} + static_cast<int64_t>(i);
     for (; u < uscite.size() && uscite[u].first <= x; ++u) in_vigore.erase(in_vigore.find(uscite[u].second));
     for (; e < entrate.size() && entrate[e].first <= x; ++e) in_vigore.insert(entrate[e].second);
-    if (!in_vigore.empty()) c.limite[i] = std::min(c.limite[i], kmh(*in_vigore.begin()));
+    if (!in_vigore.empty()) limite[i] = std::min(limite[i], kmh(*in_vigore.begin()));
   }
+  return limite;
+}
 
-  // A standing train at both ends and at every stop; then the fastest speed
-  // is the least of the limit, the acceleration from behind and the braking
-  // towards what lies ahead, metre by metre.
-  c.velocita = c.limite;
-  c.velocita.front() = 0.0;
-  c.velocita.back() = 0.0;
+// The limits `v` made the fastest speeds: a standing train at both ends and
+// at every stop; then the least of the limit, the acceleration from behind
+// and the braking towards what lies ahead, metre by metre.
+void sotto_i_limiti(std::vector<double>& v, const dati_marcia& d, int32_t da, int32_t a,
+                    const std::vector<int32_t>& fermate, const parametri_marcia& p) {
+  const std::size_t n = v.size();
+  v.front() = 0.0;
+  v.back() = 0.0;
   for (int32_t f : fermate) {
-    if (f >= da && f <= a) c.velocita[static_cast<std::size_t>(int64_t{f} - da)] = 0.0;
+    if (f >= da && f <= a) v[static_cast<std::size_t>(int64_t{f} - da)] = 0.0;
   }
   const double acc = p.accelerazione;
   const double fre = frenatura(d, p);
   for (std::size_t i = 1; i < n; ++i) {
-    c.velocita[i] = std::min(c.velocita[i], std::sqrt(c.velocita[i - 1] * c.velocita[i - 1] + 2.0 * acc));
+    v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2.0 * acc));
   }
   for (std::size_t i = n - 1; i-- > 0;) {
-    c.velocita[i] = std::min(c.velocita[i], std::sqrt(c.velocita[i + 1] * c.velocita[i + 1] + 2.0 * fre));
+    v[i] = std::min(v[i], std::sqrt(v[i + 1] * v[i + 1] + 2.0 * fre));
   }
+}
 
-  // Within a metre the speed changes at a constant rate, so the metre takes
-  // 2 / (v0 + v1) seconds exactly.
+// Calls `al_metro(i, tempo, fermi)` for each metre i of the run at speeds
+// `v`: the seconds from its start and how many metres before it cannot be
+// run. Within a metre the speed changes at a constant rate, so the metre
+// takes 2 / (v0 + v1) seconds exactly.
+template <typename F>
+void integra(const std::vector<double>& v, F al_metro) {
+  double tempo = 0.0;
+  int32_t fermi = 0;
+  al_metro(std::size_t{0}, tempo, fermi);
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const double somma = v[i - 1] + v[i];
+    tempo = tempo + (somma > 0.0 ? 2.0 / somma : 0.0);
+    fermi = fermi + (somma > 0.0 ? 0 : 1);
+    al_metro(i, tempo, fermi);
+  }
+}
+
+}  // namespace
+
+corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                             const parametri_marcia& p) {
+  corsa_minima c;
+  c.da = da;
+  if (a < da) return c;
+  const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
+  c.limite = limiti_in_vigore(d, da, a, n, p);
+  c.velocita = c.limite;
+  sotto_i_limiti(c.velocita, d, da, a, fermate, p);
   c.tempo.assign(n, 0.0);
   c.fermi.assign(n, 0);
-  for (std::size_t i = 1; i < n; ++i) {
-    const double somma = c.velocita[i - 1] + c.velocita[i];
-    c.tempo[i] = c.tempo[i - 1] + (somma > 0.0 ? 2.0 / somma : 0.0);
-    c.fermi[i] = c.fermi[i - 1] + (somma > 0.0 ? 0 : 1);
+  integra(c.velocita, [&c](std::size_t i, double tempo, int32_t fermi) {
+    c.tempo[i] = tempo;
+    c.fermi[i] = fermi;
+  });
+  return c;
+}
+
+corsa_minima tempi_piu_brevi(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                             const std::vector<int32_t>& metri, const parametri_marcia& p) {
+  corsa_minima c;
+  c.da = da;
+  if (a < da) return c;
+  const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
+  std::vector<double> v = limiti_in_vigore(d, da, a, n, p);
+  sotto_i_limiti(v, d, da, a, fermate, p);
+  // Each metre asked for, clamped into the run, by its index.
+  std::vector<std::pair<std::size_t, std::size_t>> chiesti;  // index in the run, index in `metri`
+  for (std::size_t k = 0; k < metri.size(); ++k) {
+    chiesti.emplace_back(static_cast<std::size_t>(std::clamp<int64_t>(int64_t{metri[k]} - da, 0,
+                                                                      static_cast<int64_t>(n) - 1)),
+                         k);
   }
+  std::sort(chiesti.begin(), chiesti.end());
+  c.metri = metri;
+  c.tempo.assign(metri.size(), 0.0);
+  c.fermi.assign(metri.size(), 0);
+  std::size_t prossimo = 0;
+  integra(v, [&](std::size_t i, double tempo, int32_t fermi) {
+    for (; prossimo < chiesti.size() && chiesti[prossimo].first == i; ++prossimo) {
+      c.tempo[chiesti[prossimo].second] = tempo;
+      c.fermi[chiesti[prossimo].second] = fermi;
+    }
+  });
   return c;
 }
 

@@ -48,10 +48,13 @@ struct corsa_minima {
   std::vector<double> velocita;  // m/s: the fastest speed there
   std::vector<double> tempo;     // s from `da`, stops' dwell not included, the metres not run left out
   std::vector<int32_t> fermi;    // how many metres from `da` the train cannot run (a limit of 0 at both ends)
+  // Empty for a whole run; else the only metres that `tempo` and `fermi`
+  // hold, in this order (tempi_piu_brevi).
+  std::vector<int32_t> metri;
 
   int32_t a() const { return da + static_cast<int32_t>(velocita.size()) - 1; }
-  // Seconds from metre x to metre y (each clamped into the run); +inf when
-  // a limit of 0 lies between them.
+  // Seconds from metre x to metre y (each clamped into the run; for a run of
+  // some metres only, two of them); +inf when a limit of 0 lies between them.
   double tempo_tra(int32_t x, int32_t y) const;
   // Seconds from `da` to metre x.
   double tempo_a(int32_t x) const { return tempo_tra(da, x); }
@@ -59,6 +62,12 @@ struct corsa_minima {
 
 corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
                              const parametri_marcia& p = {});
+
+// The same run's times at the given metres only, each clamped into the run,
+// with the speeds held only while they are computed: a timetable's check
+// needs no more, and so holds one number a metre instead of four.
+corsa_minima tempi_piu_brevi(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                             const std::vector<int32_t>& metri, const parametri_marcia& p = {});
 
 // The speed profile of the compiled cells, the slowdowns placed (start cell
 // and end cell, with the start's position as written) and the train's

@@ -140,5 +140,30 @@ TEST(Marcia, LimiteZeroNonSiPercorre) {
   EXPECT_TRUE(corsa_piu_breve(d, 500, 400, {}).velocita.empty());
 }
 
+// The times at some metres only are those of the whole run, to the bit:
+// the timetable's check takes them so, the chart the whole run.
+TEST(Marcia, TempiAiMetriComeNellaCorsaIntera) {
+  dati_marcia d;
+  limite(d, 0, 6050, 100);
+  limite(d, 2000, 2400, 40);
+  limite(d, 4000, 4100, 0);
+  d.rallentamenti.push_back({1000, 1300, 30});
+  d.percentuale_frenata = 80;
+  d.vetture = 6;
+  const std::vector<int32_t> fermate = {3000};
+  const std::vector<int32_t> metri = {-50, 0, 777, 1250, 2999, 3000, 3001, 3999, 4500, 6000, 7000};
+  const corsa_minima intera = corsa_piu_breve(d, 0, 6000, fermate);
+  const corsa_minima punti = tempi_piu_brevi(d, 0, 6000, fermate, metri);
+  EXPECT_TRUE(punti.velocita.empty());
+  for (int32_t x : metri) {
+    for (int32_t y : metri) {
+      const double a = intera.tempo_tra(x, y), b = punti.tempo_tra(x, y);
+      EXPECT_TRUE(a == b || (std::isinf(a) && std::isinf(b))) << x << " -> " << y << ": " << a << " " << b;
+    }
+  }
+  EXPECT_TRUE(std::isinf(punti.tempo_tra(3999, 4500)));
+  EXPECT_GT(punti.tempo_tra(0, 2999), 0.0);
+}
+
 }  // namespace
 }  // namespace scenario

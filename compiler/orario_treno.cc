@@ -88,11 +88,13 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool
   // timed on the run of the two stops around it, held one at a time.
   corsa_minima tratto;
   std::size_t fermata = 0;
+  std::vector<int32_t> posizioni;
+  for (const stazione_orario& s : o.stazioni) posizioni.push_back(s.posizione);
   auto tempo_tra = [&](int32_t x, int32_t y) {
     if (con_corsa) return o.corsa.tempo_tra(x, y);
     while (fermata + 2 < fermate.size() && fermate[fermata + 1] <= x) ++fermata;
-    if (tratto.velocita.empty() || tratto.da != fermate[fermata]) {
-      tratto = corsa_piu_breve(dati, fermate[fermata], fermate[fermata + 1], {}, p);
+    if (tratto.tempo.empty() || tratto.da != fermate[fermata]) {
+      tratto = tempi_piu_brevi(dati, fermate[fermata], fermate[fermata + 1], {}, posizioni, p);
     }
     return tratto.tempo_tra(x, y);
   };
