@@ -115,9 +115,11 @@ std::optional<modello> compila_e_verifica(const std::optional<std::string_view>&
     // The compiler shows nothing itself; a report is a code, and it leaves
     // no binary file (checked below).
     VERIFICA(p.messaggi.empty());
-    VERIFICA(!r.sistema.has_value());
-    terminato = r.rapporto.has_value();
-    if (terminato) VERIFICA(!r.rapporto->codice.empty());
+    // A train description that cannot be read stops the compile as a
+    // failure of the system: only when there is none to read.
+    VERIFICA(!r.sistema.has_value() || !treno);
+    terminato = r.rapporto.has_value() || r.sistema.has_value();
+    if (r.rapporto) VERIFICA(!r.rapporto->codice.empty());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "escaped the driver: %s: %s\n", typeid(e).name(), e.what());
     std::abort();
@@ -130,7 +132,8 @@ std::optional<modello> compila_e_verifica(const std::optional<std::string_view>&
   if (linea) verifica_assente(p, file_scenario::descrizione_linea);
 
   if (terminato) {
-    // The error report comes before any binary file is written.
+    // The error report, or a failure, comes before any binary file is
+    // written.
     verifica_assente(p, file_scenario::geometria_linea);
     verifica_assente(p, file_scenario::voci);
     verifica_assente(p, file_scenario::celle);

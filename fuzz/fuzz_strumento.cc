@@ -36,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     return 0;
   }
   VERIFICA(e.fine == conclusione::pulita || e.fine == conclusione::con_guasti || e.fine == conclusione::rapporto);
-  VERIFICA((e.fine == conclusione::rapporto) == !e.rapporto.empty());
+  // A blank line description ends with nothing compiled and no report to
+  // show: a warning says so instead.
+  const bool linea_vuota = linea.find_first_not_of(" \t\r\n") == std::string::npos;
+  VERIFICA((e.fine == conclusione::rapporto) == (!e.rapporto.empty() || linea_vuota));
+  if (linea_vuota) VERIFICA(e.m.avvisi.size() == 1 && e.m.avvisi[0].tipo == avviso_vuota);
   bool gravi = false;
   for (const avviso& a : e.m.avvisi) gravi = gravi || avviso_grave(a.tipo);
   if (e.fine != conclusione::rapporto) VERIFICA((e.fine == conclusione::con_guasti) == (!e.m.guasti.empty() || gravi));

@@ -24,6 +24,8 @@ struct compilazione {
   piattaforma_memoria p;
   modello m;
   bool terminata = false;
+  bool sistema = false;  // the train description could not be read
+  bool senza_treno = false;
 
   std::string nome(file_scenario f) { return nome_file(p, kNomeLinea, kNumeroTreno, f); }
 
@@ -34,6 +36,8 @@ struct compilazione {
     const risultato_compilazione r = compila(p, identita_incorporata(), true);
     m = r.m;
     terminata = r.rapporto.has_value();
+    sistema = r.sistema.has_value();
+    senza_treno = !treno;
   }
 };
 
@@ -84,9 +88,16 @@ TEST(Robustezza, NomiOltre65535CaratteriFinisconoInCodice25) {
 }
 
 // What every fixture found by fuzzing must give through the driver: the
-// error report, or a clean compile whose files have the sizes of its model.
+// error report, a failure to read a train description that is not there, or
+// a clean compile whose files have the sizes of its model.
 void verifica_esito(compilazione& c) {
   EXPECT_FALSE(c.p.esiste(c.nome(file_scenario::descrizione_linea)));
+  EXPECT_TRUE(!c.sistema || c.senza_treno);
+  if (c.terminata || c.sistema) {
+    EXPECT_FALSE(c.p.esiste(c.nome(file_scenario::voci)));
+    EXPECT_FALSE(c.p.esiste(c.nome(file_scenario::celle)));
+  }
+  if (c.sistema) return;
   if (c.terminata) {
     EXPECT_EQ(c.p.messaggi.size(), 1u);
     EXPECT_FALSE(c.p.esiste(c.nome(file_scenario::voci)));
