@@ -217,17 +217,17 @@ int comando_compila(const std::vector<std::string>& a, std::ostream& out, std::o
   }
   const std::optional<riga_compila> c = richiesta_da_riga(a, err);
   if (!c) return kStatoArgomenti;
-  const richiesta_compilazione* r = &c->r;
+  const richiesta_compilazione& r = c->r;
 
-  const esito_compilazione e = compila_file(*r);
+  const esito_compilazione e = compila_file(r);
   if (!e.ripristino.empty()) err << "scenario compila: " << e.ripristino << '\n';
-  const std::vector<diagnosi> d = diagnosi_del_modello(e.m, {r->linea, r->treno});
-  const conti_diagnosi n = stampa_diagnosi(e, *r, d, err);
+  const std::vector<diagnosi> d = diagnosi_del_modello(e.m, {r.linea, r.treno});
+  const conti_diagnosi n = stampa_diagnosi(e, r, d, err);
   // A compile whose files do not hold what was written is not clean.
-  const std::map<std::string, int64_t> persi = non_come_scritto(e.m, r->accettati);
-  const int stato = stato_compilazione(e, *r, persi, n.avvisi, err);
+  const std::map<std::string, int64_t> persi = non_come_scritto(e.m, r.accettati);
+  const int stato = stato_compilazione(e, r, persi, n.avvisi, err);
   if (c->in_json) {
-    scrivi_json(out, json_compilazione(e, *r, stato, n, persi, d));
+    scrivi_json(out, json_compilazione(e, r, stato, n, persi, d));
     out << '\n';
   } else {
     for (const std::string& s : e.scritti) out << "scritto: " << s << '\n';
