@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "compiler/campi.h"
 #include "compiler/esecuzione.h"
 #include "compiler/occupanti.h"
 #include "compiler/voci.h"
@@ -67,8 +68,7 @@ void controlla_tabulazioni(modello& m, std::string_view testo) {
   int riga = 1, prima = 0, quante = 0;
   std::size_t inizio = 0;
   while (inizio < testo.size()) {
-    std::size_t fine = testo.find_first_of("\r\n", inizio);
-    if (fine == std::string_view::npos) fine = testo.size();
+    std::size_t fine = fine_riga(testo, inizio);
     const std::string_view r = testo.substr(inizio, fine - inizio);
     const auto a = r.find_first_not_of(" \t");
     if (a != std::string_view::npos && r.find(',') == std::string_view::npos) {

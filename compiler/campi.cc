@@ -119,6 +119,14 @@ bool prossima_parola(lettore_campi& l, std::string& campo) {
   return true;
 }
 
+// A plain loop: the generic search for either of two characters calls
+// memchr once per character of the text.
+std::size_t fine_riga(std::string_view testo, std::size_t da) {
+  std::size_t i = da;
+  while (i < testo.size() && testo[i] != '\r' && testo[i] != '\n') ++i;
+  return i;
+}
+
 bool contiene(std::string_view campo, std::string_view parola) {
   return campo.find(parola) != std::string_view::npos;
 }

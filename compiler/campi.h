@@ -93,6 +93,9 @@ bool prossima_parola(lettore_campi& l, std::string& campo);
 bool contiene(std::string_view campo, std::string_view parola);
 bool contiene_nc(std::string_view campo, std::string_view parola);
 
+// Where the line starting at `da` ends: its CR or LF, or the text's end.
+std::size_t fine_riga(std::string_view testo, std::size_t da);
+
 }  // namespace scenario
 
 #endif  // COMPILER_CAMPI_H_

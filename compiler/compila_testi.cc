@@ -16,6 +16,7 @@
 #include "compiler/oltre_arresto.h"
 #include "compiler/orario_treno.h"
 #include "compiler/avvisi.h"
+#include "compiler/campi.h"
 #include "compiler/parole.h"
 #include "platform/cp1252.h"
 #include "platform/percorsi.h"
@@ -37,8 +38,7 @@ record_riconosciuti riconosci_record(std::string_view testo) {
   record_riconosciuti n;
   std::size_t inizio = 0;
   while (inizio < testo.size()) {
-    std::size_t fine = testo.find_first_of("\r\n", inizio);
-    if (fine == std::string_view::npos) fine = testo.size();
+    std::size_t fine = fine_riga(testo, inizio);
     const std::string_view riga = testo.substr(inizio, fine - inizio);
     const std::string_view campo = riga.substr(0, riga.find(','));
     if (!intestazione(campo)) {

@@ -41,15 +41,23 @@ namespace {
 // past its end.
 std::vector<double> limiti_in_vigore(const dati_marcia& d, int32_t da, int32_t a, std::size_t n,
                                      const parametri_marcia& p) {
-  std::vector<double> limite(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const int64_t cella = (int64_t{da} + static_cast<int64_t>(i)) / 50;
+  // A cell's limit holds for its fifty metres, written as one run; before
+  // metre 0 the division rounds towards zero, so those go one by one.
+  std::vector<double> limite;
+  limite.reserve(n);
+  for (int64_t x = da; x <= a;) {
+    const int64_t cella = x / 50;
+    const int64_t ultimo = x >= 0 ? std::min<int64_t>(a, cella * 50 + 49) : x;
+    double l = 0.0;
     if (cella >= 0 && static_cast<std::size_t>(cella) < d.limiti.size()) {
-      limite[i] = kmh(std::max(0, d.limiti[static_cast<std::size_t>(cella)]));
+      l = kmh(std::max(0, d.limiti[static_cast<std::size_t>(cella)]));
     }
+    limite.insert(limite.end(), static_cast<std::size_t>(ultimo - x + 1), l);
+    x = ultimo + 1;
   }
-  // Slowdowns may overlap, however many: one sweep over the metres with the
-  // speeds in force, so the cost does not grow with their lengths.
+  // Slowdowns may overlap, however many: one sweep over the points where one
+  // begins or ends, with the speeds in force between them, so the cost does
+  // not grow with their lengths.
   const double coda = lunghezza_treno(d, p);
   std::vector<std::pair<int64_t, int32_t>> entrate, uscite;  // metre, speed
   for (const rallentamento_marcia& r : d.rallentamenti) {
@@ -63,13 +71,38 @@ std::vector<double> limiti_in_vigore(const dati_marcia& d, int32_t da, int32_t a
   std::sort(uscite.begin(), uscite.end());
   std::multiset<int32_t> in_vigore;
   std::size_t e = 0, u = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const int64_t x = int64_t{da} + static_cast<int64_t>(i);
+  for (int64_t x = da; x <= a;) {
+    // An end is one metre past its start, so each end meets its own start
+    // already in force.
     for (; u < uscite.size() && uscite[u].first <= x; ++u) in_vigore.erase(in_vigore.find(uscite[u].second));
     for (; e < entrate.size() && entrate[e].first <= x; ++e) in_vigore.insert(entrate[e].second);
-    if (!in_vigore.empty()) limite[i] = std::min(limite[i], kmh(*in_vigore.begin()));
+    int64_t prossimo = int64_t{a} + 1;
+    if (u < uscite.size()) prossimo = std::min(prossimo, uscite[u].first);
+    if (e < entrate.size()) prossimo = std::min(prossimo, entrate[e].first);
+    if (!in_vigore.empty()) {
+      const double l = kmh(*in_vigore.begin());
+      for (int64_t y = x; y < prossimo; ++y) {
+        double& v = limite[static_cast<std::size_t>(y - da)];
+        v = std::min(v, l);
+      }
+    }
+    x = prossimo;
   }
   return limite;
+}
+
+// v[i] = min(v[i], sqrt(v[i-1]² + dv)) from the first to the last. The root
+// is taken only where the speed rises: with dv > 0, sqrt(fl(w·w) + dv) ≥
+// sqrt(fl(w·w)) = w in IEEE double, so where v[i-1] ≥ v[i] the minimum is
+// v[i] whatever the root, and skipping it leaves every bit as it was. Most
+// metres run at their limit, and the roots were most of a dense compile.
+template <typename It>
+void passa_al_piu(It inizio, It fine, double dv) {
+  if (inizio == fine) return;
+  for (It prima = inizio++; inizio != fine; prima = inizio++) {
+    if (*prima >= *inizio && dv > 0.0) continue;
+    *inizio = std::min(*inizio, std::sqrt(*prima * *prima + dv));
+  }
 }
 
 // The limits `v` made the fastest speeds: a standing train at both ends and
@@ -77,20 +110,13 @@ std::vector<double> limiti_in_vigore(const dati_marcia& d, int32_t da, int32_t a
 // and the braking towards what lies ahead, metre by metre.
 void sotto_i_limiti(std::vector<double>& v, const dati_marcia& d, int32_t da, int32_t a,
                     const std::vector<int32_t>& fermate, const parametri_marcia& p) {
-  const std::size_t n = v.size();
   v.front() = 0.0;
   v.back() = 0.0;
   for (int32_t f : fermate) {
     if (f >= da && f <= a) v[static_cast<std::size_t>(int64_t{f} - da)] = 0.0;
   }
-  const double acc = p.accelerazione;
-  const double fre = frenatura(d, p);
-  for (std::size_t i = 1; i < n; ++i) {
-    v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2.0 * acc));
-  }
-  for (std::size_t i = n - 1; i-- > 0;) {
-    v[i] = std::min(v[i], std::sqrt(v[i + 1] * v[i + 1] + 2.0 * fre));
-  }
+  passa_al_piu(v.begin(), v.end(), 2.0 * p.accelerazione);
+  passa_al_piu(v.rbegin(), v.rend(), 2.0 * frenatura(d, p));
 }
 
 // Calls `al_metro(i, tempo, fermi)` for each metre i of the run at speeds

@@ -187,64 +187,91 @@ constexpr bool parole_minuscole() {
 }
 static_assert(parole_minuscole());
 
-// `campo` as read, and lowered: the tests that respect case look in the
-// first, the others in the second.
-bool passa(const record_descrizione& r, std::string_view campo, std::string_view basso) {
-  const auto ha = [&](const char* p) { return contiene(r.maiuscole ? campo : basso, p); };
-  if (!ha(r.parte)) return false;
-  if (r.anche && !ha(r.anche)) return false;
-  if (r.una_di.empty()) return true;
-  for (const char* w : r.una_di) {
-    if (ha(w)) return true;
-  }
-  return false;
-}
-
 char minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A field in lower case, held on the stack when it is as short as every
-// keyword: each record's field is lowered to be matched.
-class in_minuscolo {
+// A keyword field as read and lowered (on the stack when it is as short as
+// every keyword), with the characters each holds, by their low six bits.
+// Every line of both descriptions is tested against every keyword (the
+// swapped-pair check, then the readers), and fields and keywords are short:
+// a part whose first character the field lacks is not searched for, and the
+// others by a plain loop over the NUL-ended part, which costs less than
+// measuring it and then searching.
+class campo_chiave {
  public:
-  explicit in_minuscolo(std::string_view campo) {
+  explicit campo_chiave(std::string_view campo) : campo_(campo) {
     char* d = corto_;
     if (campo.size() > sizeof corto_) {
       lungo_.resize(campo.size());
       d = lungo_.data();
     }
-    for (std::size_t i = 0; i < campo.size(); ++i) d[i] = minuscola(campo[i]);
-    vista_ = {d, campo.size()};
+    for (std::size_t i = 0; i < campo.size(); ++i) {
+      d[i] = minuscola(campo[i]);
+      in_campo_ |= bit(campo[i]);
+      in_basso_ |= bit(d[i]);
+    }
+    basso_ = {d, campo.size()};
   }
-  in_minuscolo(const in_minuscolo&) = delete;
-  in_minuscolo& operator=(const in_minuscolo&) = delete;
-  operator std::string_view() const { return vista_; }
+  campo_chiave(const campo_chiave&) = delete;
+  campo_chiave& operator=(const campo_chiave&) = delete;
+
+  std::string_view basso() const { return basso_; }
+
+  // Whether `p` occurs in the field: as read (`maiuscole`) or lowered.
+  bool ha(const char* p, bool maiuscole) const {
+    const std::string_view c = maiuscole ? campo_ : basso_;
+    const char primo = p[0];
+    if (primo == '\0') return true;
+    if (((maiuscole ? in_campo_ : in_basso_) & bit(primo)) == 0) return false;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      if (c[i] != primo) continue;
+      std::size_t k = 1;
+      while (p[k] != '\0' && i + k < c.size() && c[i + k] == p[k]) ++k;
+      if (p[k] == '\0') return true;
+    }
+    return false;
+  }
 
  private:
+  static uint64_t bit(char c) { return uint64_t{1} << (static_cast<unsigned char>(c) & 63U); }
+
+  std::string_view campo_;
+  std::string_view basso_;
+  uint64_t in_campo_ = 0;
+  uint64_t in_basso_ = 0;
   char corto_[64];
   std::string lungo_;
-  std::string_view vista_;
 };
+
+bool passa(const record_descrizione& r, const campo_chiave& c) {
+  if (!c.ha(r.parte, r.maiuscole)) return false;
+  if (r.anche && !c.ha(r.anche, r.maiuscole)) return false;
+  if (r.una_di.empty()) return true;
+  for (const char* w : r.una_di) {
+    if (c.ha(w, r.maiuscole)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 std::span<const record_descrizione> records_descrizioni() { return kRecord; }
 
 const record_descrizione* record_di(descrizione file, bool generale, std::string_view campo) {
-  const in_minuscolo basso(campo);
+  const campo_chiave c(campo);
   for (const record_descrizione& r : kRecord) {
-    if (r.file == file && r.generale == generale && passa(r, campo, basso)) return &r;
+    if (r.file == file && r.generale == generale && passa(r, c)) return &r;
   }
   return nullptr;
 }
 
 record_dei_file record_di_linea_e_treno(std::string_view campo) {
-  const in_minuscolo basso(campo);
+  const campo_chiave c(campo);
   record_dei_file f;
   for (const record_descrizione& r : kRecord) {
     if (r.file == descrizione::linea && !f.linea) {
-      f.linea = passa(r, campo, basso);
+      f.linea = passa(r, c);
     } else if (r.file == descrizione::treno && !r.generale && !f.treno) {
-      f.treno = passa(r, campo, basso);
+      f.treno = passa(r, c);
     }
   }
   return f;
@@ -254,8 +281,8 @@ bool forma_scritta(const record_descrizione& r, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return false;
   campo = campo.substr(a, campo.find_last_not_of(" \t") - a + 1);
-  const in_minuscolo basso(campo);
-  const std::string_view s = r.maiuscole ? campo : std::string_view(basso);
+  const campo_chiave c(campo);
+  const std::string_view s = r.maiuscole ? campo : c.basso();
   for (const char* f : r.forme) {
     if (s == f) return true;
   }
@@ -291,13 +318,13 @@ const char* forma_vicina(descrizione file, std::string_view campo) {
   const auto a = campo.find_first_not_of(" \t");
   if (a == std::string_view::npos) return nullptr;
   campo = campo.substr(a, campo.find_last_not_of(" \t") - a + 1);
-  const in_minuscolo basso(campo);
+  const campo_chiave c(campo);
   const char* migliore = nullptr;
   std::size_t d_migliore = kMassimo + 1;
   for (const record_descrizione& r : kRecord) {
     if (r.file != file) continue;
     for (const char* f : r.forme) {
-      const std::size_t d = distanza(r.maiuscole ? std::string_view(campo) : std::string_view(basso), f, kMassimo);
+      const std::size_t d = distanza(r.maiuscole ? std::string_view(campo) : c.basso(), f, kMassimo);
       if (d < d_migliore) {
         d_migliore = d;
         migliore = f;
