@@ -1,6 +1,9 @@
 // The least running time's strip, on the pair worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +12,7 @@
 #include "chart/vista.h"
 #include "common/identita.h"
 #include "compiler/compila_testi.h"
+#include "compiler/orario_treno.h"
 #include "platform/piattaforma_memoria.h"
 #include "tests/coppia_orario.h"
 #include "tests/svg_prova.h"
@@ -97,6 +101,45 @@ TEST(StrisciaMarcia, DatiDellaVista) {
   EXPECT_EQ(sezioni[0][2], 1);
   EXPECT_EQ(sezioni[1][1], "+3:23");
   EXPECT_NE(sezioni[1][3].get<std::string>().find("COLLE 07:33:00 – MONTE 07:40:00"), std::string::npos);
+}
+
+// The view's points are gathered in one walk of the run, which is not held:
+// each must be the least limit and speed of its 3-metre stretch, as the run
+// held whole gives them, to the tenth written.
+TEST(StrisciaMarcia, PuntiDellaVistaComeLaCorsaIntera) {
+  piattaforma_memoria p;
+  const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
+                                             prova::testo_crlf(prova::kTrenoOrario), true);
+  // The run as the chart computes it: from what the chart is given.
+  const dati_grafico d = dati_dal_modello(e.m);
+  modello m;
+  m.voci = d.voci;
+  m.celle = d.celle;
+  m.provenienze = d.provenienze;
+  const analisi_orario o = analizza_orario(m);
+  ASSERT_GE(o.stazioni.size(), 2u);
+  const corsa_minima c = corsa_piu_breve(o.dati, o.stazioni.front().posizione, o.stazioni.back().posizione, o.fermate);
+  const auto punti = nlohmann::json::parse(dati_vista(d, {})).at("marcia").at("punti");
+  ASSERT_EQ(punti.size(), (c.velocita.size() + 2) / 3);
+  const auto decimo = [](double ms) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", ms * 3.6);
+    return std::stod(b);
+  };
+  int frenate = 0;
+  for (std::size_t k = 0; k < punti.size(); ++k) {
+    const std::size_t i = 3 * k, fine = std::min(c.velocita.size(), i + 3);
+    double vl = std::numeric_limits<double>::infinity(), vm = vl;
+    for (std::size_t m = i; m < fine; ++m) {
+      vl = std::min(vl, c.limite[m]);
+      vm = std::min(vm, c.velocita[m]);
+    }
+    frenate += c.velocita[fine - 1] < c.velocita[i];
+    ASSERT_EQ(punti[k][0].get<int64_t>(), c.da + static_cast<int64_t>(i)) << k;
+    ASSERT_EQ(punti[k][1].get<double>(), decimo(vl)) << k;
+    ASSERT_EQ(punti[k][2].get<double>(), decimo(vm)) << k;
+  }
+  EXPECT_GT(frenate, 100);  // the stretches where the least is not the first metre
 }
 
 }  // namespace

@@ -105,54 +105,71 @@ void passa_al_piu(It inizio, It fine, double dv) {
   }
 }
 
-// The limits `v` made the fastest speeds: a standing train at both ends and
-// at every stop; then the least of the limit, the acceleration from behind
-// and the braking towards what lies ahead, metre by metre.
-void sotto_i_limiti(std::vector<double>& v, const dati_marcia& d, int32_t da, int32_t a,
-                    const std::vector<int32_t>& fermate, const parametri_marcia& p) {
+// The limits `v` made the fastest speeds: a standing train at both ends,
+// then the least of the limit, the acceleration from behind and the braking
+// towards what lies ahead, metre by metre.
+void sotto_i_limiti(std::vector<double>& v, const dati_marcia& d, const parametri_marcia& p) {
   v.front() = 0.0;
   v.back() = 0.0;
-  for (int32_t f : fermate) {
-    if (f >= da && f <= a) v[static_cast<std::size_t>(int64_t{f} - da)] = 0.0;
-  }
   passa_al_piu(v.begin(), v.end(), 2.0 * p.accelerazione);
   passa_al_piu(v.rbegin(), v.rend(), 2.0 * frenatura(d, p));
 }
 
-// Calls `al_metro(i, tempo, fermi)` for each metre i of the run at speeds
-// `v`: the seconds from its start and how many metres before it cannot be
-// run. Within a metre the speed changes at a constant rate, so the metre
-// takes 2 / (v0 + v1) seconds exactly.
-template <typename F>
-void integra(const std::vector<double>& v, F al_metro) {
-  double tempo = 0.0;
-  int32_t fermi = 0;
-  al_metro(std::size_t{0}, tempo, fermi);
-  for (std::size_t i = 1; i < v.size(); ++i) {
-    const double somma = v[i - 1] + v[i];
-    tempo = tempo + (somma > 0.0 ? 2.0 / somma : 0.0);
-    fermi = fermi + (somma > 0.0 ? 0 : 1);
-    al_metro(i, tempo, fermi);
+}  // namespace
+
+// Within a metre the speed changes at a constant rate, so the metre takes
+// 2 / (v0 + v1) seconds exactly; the seconds and the metres that cannot be
+// run are summed from `da` in order, across the stops, so each stretch adds
+// to what the one before it left.
+void percorri_corsa(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                    const std::function<void(const metro_corsa&)>& al_metro, const parametri_marcia& p) {
+  if (a < da) return;
+  std::vector<int32_t> punti{da};
+  for (int32_t f : fermate) {
+    if (f > da && f < a) punti.push_back(f);
+  }
+  std::sort(punti.begin(), punti.end());
+  punti.erase(std::unique(punti.begin(), punti.end()), punti.end());
+  punti.push_back(a);
+  metro_corsa m;
+  bool primo = true;
+  double prima = 0.0;  // the speed of the metre before
+  for (std::size_t k = 0; k + 1 < punti.size(); ++k) {
+    const int32_t x = punti[k], y = punti[k + 1];
+    const auto n = static_cast<std::size_t>(int64_t{y} - x) + 1;
+    const std::vector<double> limite = limiti_in_vigore(d, x, y, n, p);
+    std::vector<double> v = limite;
+    sotto_i_limiti(v, d, p);
+    // A stretch's first metre is the stop that ended the one before.
+    for (std::size_t i = k == 0 ? 0 : 1; i < n; ++i) {
+      if (!primo) {
+        const double somma = prima + v[i];
+        m.tempo = m.tempo + (somma > 0.0 ? 2.0 / somma : 0.0);
+        m.fermi = m.fermi + (somma > 0.0 ? 0 : 1);
+      }
+      primo = false;
+      m.indice = static_cast<std::size_t>(int64_t{x} - da) + i;
+      m.limite = limite[i];
+      m.velocita = v[i];
+      prima = v[i];
+      al_metro(m);
+    }
   }
 }
-
-}  // namespace
 
 corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
                              const parametri_marcia& p) {
   corsa_minima c;
   c.da = da;
-  if (a < da) return c;
-  const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
-  c.limite = limiti_in_vigore(d, da, a, n, p);
-  c.velocita = c.limite;
-  sotto_i_limiti(c.velocita, d, da, a, fermate, p);
-  c.tempo.assign(n, 0.0);
-  c.fermi.assign(n, 0);
-  integra(c.velocita, [&c](std::size_t i, double tempo, int32_t fermi) {
-    c.tempo[i] = tempo;
-    c.fermi[i] = fermi;
-  });
+  percorri_corsa(
+      d, da, a, fermate,
+      [&c](const metro_corsa& m) {
+        c.limite.push_back(m.limite);
+        c.velocita.push_back(m.velocita);
+        c.tempo.push_back(m.tempo);
+        c.fermi.push_back(m.fermi);
+      },
+      p);
   return c;
 }
 
@@ -162,8 +179,6 @@ corsa_minima tempi_piu_brevi(const dati_marcia& d, int32_t da, int32_t a, const 
   c.da = da;
   if (a < da) return c;
   const auto n = static_cast<std::size_t>(int64_t{a} - da) + 1;
-  std::vector<double> v = limiti_in_vigore(d, da, a, n, p);
-  sotto_i_limiti(v, d, da, a, fermate, p);
   // Each metre asked for, clamped into the run, by its index.
   std::vector<std::pair<std::size_t, std::size_t>> chiesti;  // index in the run, index in `metri`
   for (std::size_t k = 0; k < metri.size(); ++k) {
@@ -176,12 +191,15 @@ corsa_minima tempi_piu_brevi(const dati_marcia& d, int32_t da, int32_t a, const 
   c.tempo.assign(metri.size(), 0.0);
   c.fermi.assign(metri.size(), 0);
   std::size_t prossimo = 0;
-  integra(v, [&](std::size_t i, double tempo, int32_t fermi) {
-    for (; prossimo < chiesti.size() && chiesti[prossimo].first == i; ++prossimo) {
-      c.tempo[chiesti[prossimo].second] = tempo;
-      c.fermi[chiesti[prossimo].second] = fermi;
-    }
-  });
+  percorri_corsa(
+      d, da, a, fermate,
+      [&](const metro_corsa& m) {
+        for (; prossimo < chiesti.size() && chiesti[prossimo].first == m.indice; ++prossimo) {
+          c.tempo[chiesti[prossimo].second] = m.tempo;
+          c.fermi[chiesti[prossimo].second] = m.fermi;
+        }
+      },
+      p);
   return c;
 }
 

@@ -7,6 +7,7 @@
 #define COMPILER_MARCIA_H_
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "compiler/modello.h"
@@ -63,9 +64,24 @@ struct corsa_minima {
 corsa_minima corsa_piu_breve(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
                              const parametri_marcia& p = {});
 
+// One metre of that run.
+struct metro_corsa {
+  std::size_t indice = 0;  // from `da`
+  double limite = 0.0;
+  double velocita = 0.0;
+  double tempo = 0.0;
+  int32_t fermi = 0;
+};
+
+// The same run handed over metre by metre from `da` to `a`, the values of
+// corsa_piu_breve to the bit, holding only the stretch between two stops
+// that it is in: the train stands at each stop, so no stretch reaches past
+// one. Nothing when a < da.
+void percorri_corsa(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
+                    const std::function<void(const metro_corsa&)>& al_metro, const parametri_marcia& p = {});
+
 // The same run's times at the given metres only, each clamped into the run,
-// with the speeds held only while they are computed: a timetable's check
-// needs no more, and so holds one number a metre instead of four.
+// walked with percorri_corsa: a timetable's check needs no more.
 corsa_minima tempi_piu_brevi(const dati_marcia& d, int32_t da, int32_t a, const std::vector<int32_t>& fermate,
                              const std::vector<int32_t>& metri, const parametri_marcia& p = {});
 

@@ -82,7 +82,9 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool
     if (!s.ferma || i == 0 || i + 1 == o.stazioni.size()) s.sosta = 0;
     if (s.ferma) fermate.push_back(s.posizione);
   }
-  const dati_marcia dati = dati_marcia_del_modello(m);
+  o.dati = dati_marcia_del_modello(m);
+  o.fermate = fermate;
+  const dati_marcia& dati = o.dati;
   // The train stands at every stop, so the run from one stop to the next
   // does not depend on the rest: without the whole run, each section is
   // timed on the run of the two stops around it, held one at a time.
@@ -90,17 +92,18 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool
   std::size_t fermata = 0;
   std::vector<int32_t> posizioni;
   for (const stazione_orario& s : o.stazioni) posizioni.push_back(s.posizione);
+  corsa_minima intera;
+  if (con_corsa) {
+    intera = tempi_piu_brevi(dati, o.stazioni.front().posizione, o.stazioni.back().posizione, fermate, posizioni, p);
+  }
   auto tempo_tra = [&](int32_t x, int32_t y) {
-    if (con_corsa) return o.corsa.tempo_tra(x, y);
+    if (con_corsa) return intera.tempo_tra(x, y);
     while (fermata + 2 < fermate.size() && fermate[fermata + 1] <= x) ++fermata;
     if (tratto.tempo.empty() || tratto.da != fermate[fermata]) {
       tratto = tempi_piu_brevi(dati, fermate[fermata], fermate[fermata + 1], {}, posizioni, p);
     }
     return tratto.tempo_tra(x, y);
   };
-  if (con_corsa) {
-    o.corsa = corsa_piu_breve(dati, o.stazioni.front().posizione, o.stazioni.back().posizione, fermate, p);
-  }
 
   std::size_t precedente = o.stazioni.size();
   for (std::size_t i = 0; i < o.stazioni.size(); ++i) {

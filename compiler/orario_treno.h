@@ -39,13 +39,16 @@ struct sezione_orario {
 struct analisi_orario {
   std::vector<stazione_orario> stazioni;  // in the order of travel
   std::vector<sezione_orario> sezioni;
-  corsa_minima corsa;                     // from the first station to the last, when asked for
   parametri_marcia parametri;
+  // What the run from the first station to the last is computed from, to
+  // walk it again (percorri_corsa): the stations' stops in `fermate`.
+  dati_marcia dati;
+  std::vector<int32_t> fermate;
 };
 
 // Nothing when the model has fewer than two stations or no track. The
-// whole run (`corsa`, a few values a metre) only with `con_corsa`: the
-// sections alone are timed stop to stop, in memory of the longest.
+// sections timed on the whole run (`con_corsa`, as its walk gives them to
+// the bit) or stop to stop (alike to a microsecond).
 analisi_orario analizza_orario(const modello& m, const parametri_marcia& p = {}, bool con_corsa = true);
 
 // "7:35" or "7:35:20".

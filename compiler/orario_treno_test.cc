@@ -49,7 +49,6 @@ TEST(OrarioTreno, SenzaLaCorsaInteraLeStesseSezioni) {
   const esito_compilazione e = compila_orario();
   const analisi_orario intera = analizza_orario(e.m);
   const analisi_orario a_tratti = analizza_orario(e.m, {}, false);
-  EXPECT_TRUE(a_tratti.corsa.velocita.empty());
   ASSERT_EQ(a_tratti.sezioni.size(), intera.sezioni.size());
   ASSERT_EQ(intera.sezioni.size(), 2u);
   for (std::size_t i = 0; i < intera.sezioni.size(); ++i) {
