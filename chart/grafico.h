@@ -40,8 +40,11 @@ struct dati_grafico {
   // table holds (entries 85 and 86).
   std::optional<std::string> nome_linea;
   std::optional<std::string> numero_treno;
-  // When drawn from a compile: the record that placed each object.
+  // When drawn from a compile: the record that placed each object, and
+  // the record that wrote each cell (the running strip pairs a slowdown's
+  // start with its end cell through it).
   std::vector<provenienza> provenienze;
+  std::vector<origine_cella> origini;
 };
 
 // The tables of the model; the plan is read from the model's plan tables,

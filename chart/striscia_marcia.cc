@@ -36,6 +36,7 @@ modello modello_per_marcia(const dati_grafico& d, const std::vector<int>& stazio
   m.voci = d.voci;
   m.celle = d.celle;
   m.provenienze = d.provenienze;
+  m.origini = d.origini;
   const bool con_stazioni = std::any_of(m.provenienze.begin(), m.provenienze.end(), [](const provenienza& q) {
     return q.genere == genere_provenienza::stazione;
   });

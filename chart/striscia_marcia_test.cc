@@ -110,13 +110,10 @@ TEST(StrisciaMarcia, PuntiDellaVistaComeLaCorsaIntera) {
   piattaforma_memoria p;
   const esito_compilazione e = compila_testi(p, identita_incorporata(), prova::testo_crlf(prova::kLineaOrario),
                                              prova::testo_crlf(prova::kTrenoOrario), true);
-  // The run as the chart computes it: from what the chart is given.
+  // The compile's own run: the strip's must be the same, each slowdown held
+  // until the train is past its end.
   const dati_grafico d = dati_dal_modello(e.m);
-  modello m;
-  m.voci = d.voci;
-  m.celle = d.celle;
-  m.provenienze = d.provenienze;
-  const analisi_orario o = analizza_orario(m);
+  const analisi_orario o = analizza_orario(e.m);
   ASSERT_GE(o.stazioni.size(), 2u);
   const corsa_minima c = corsa_piu_breve(o.dati, o.stazioni.front().posizione, o.stazioni.back().posizione, o.fermate);
   const auto punti = nlohmann::json::parse(dati_vista(d, {})).at("marcia").at("punti");
