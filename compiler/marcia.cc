@@ -132,7 +132,6 @@ void percorri_corsa(const dati_marcia& d, int32_t da, int32_t a, const std::vect
   punti.erase(std::unique(punti.begin(), punti.end()), punti.end());
   punti.push_back(a);
   metro_corsa m;
-  bool primo = true;
   double prima = 0.0;  // the speed of the metre before
   for (std::size_t k = 0; k + 1 < punti.size(); ++k) {
     const int32_t x = punti[k], y = punti[k + 1];
@@ -140,14 +139,14 @@ void percorri_corsa(const dati_marcia& d, int32_t da, int32_t a, const std::vect
     const std::vector<double> limite = limiti_in_vigore(d, x, y, n, p);
     std::vector<double> v = limite;
     sotto_i_limiti(v, d, p);
-    // A stretch's first metre is the stop that ended the one before.
+    // A stretch's first metre is the stop that ended the one before, so
+    // after the first stretch every metre has one before it.
     for (std::size_t i = k == 0 ? 0 : 1; i < n; ++i) {
-      if (!primo) {
+      if (i > 0) {
         const double somma = prima + v[i];
         m.tempo = m.tempo + (somma > 0.0 ? 2.0 / somma : 0.0);
         m.fermi = m.fermi + (somma > 0.0 ? 0 : 1);
       }
-      primo = false;
       m.indice = static_cast<std::size_t>(int64_t{x} - da) + i;
       m.limite = limite[i];
       m.velocita = v[i];

@@ -42,9 +42,13 @@ std::string ora_scritta(int64_t secondi) {
   return t;
 }
 
-analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool con_corsa) {
-  analisi_orario o;
-  o.parametri = p;
+namespace {
+
+// The stations that the compile placed, once each, in order of travel; one
+// written out of order (the compiler warns about it) is left out of the run.
+// None when fewer than two are left.
+std::vector<stazione_orario> stazioni_in_ordine(const modello& m) {
+  std::vector<stazione_orario> tutte;
   std::set<int32_t> viste;
   for (const provenienza& q : m.provenienze) {
     if (q.genere != genere_provenienza::stazione || q.voce < 1 || q.voce >= kNumeroVoci) continue;
@@ -58,24 +62,26 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool
     s.orario = v.orario;
     s.transito = punto_di_movimento(v.nome);
     s.sosta = v.attributo_4;
-    o.stazioni.push_back(std::move(s));
+    tutte.push_back(std::move(s));
   }
-  if (o.stazioni.size() < 2 || m.celle.empty()) {
-    o.stazioni.clear();
-    return o;
-  }
-  // The stations go in order of travel; one written out of order (the
-  // compiler warns about it) is left out of the run.
+  if (tutte.size() < 2) return {};
   std::vector<stazione_orario> in_ordine;
-  for (stazione_orario& s : o.stazioni) {
+  for (stazione_orario& s : tutte) {
     if (in_ordine.empty() || s.posizione > in_ordine.back().posizione) in_ordine.push_back(std::move(s));
   }
-  o.stazioni = std::move(in_ordine);
-  if (o.stazioni.size() < 2) {
-    o.stazioni.clear();
-    return o;
-  }
-  std::vector<int32_t> fermate;
+  if (in_ordine.size() < 2) return {};
+  return in_ordine;
+}
+
+}  // namespace
+
+analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool con_corsa) {
+  analisi_orario o;
+  o.parametri = p;
+  if (m.celle.empty()) return o;
+  o.stazioni = stazioni_in_ordine(m);
+  if (o.stazioni.empty()) return o;
+  std::vector<int32_t>& fermate = o.fermate;
   for (std::size_t i = 0; i < o.stazioni.size(); ++i) {
     stazione_orario& s = o.stazioni[i];
     s.ferma = i == 0 || i + 1 == o.stazioni.size() || (s.orario != 0 && !s.transito);
@@ -83,11 +89,11 @@ analisi_orario analizza_orario(const modello& m, const parametri_marcia& p, bool
     if (s.ferma) fermate.push_back(s.posizione);
   }
   o.dati = dati_marcia_del_modello(m);
-  o.fermate = fermate;
   const dati_marcia& dati = o.dati;
   // The train stands at every stop, so the run from one stop to the next
-  // does not depend on the rest: without the whole run, each section is
-  // timed on the run of the two stops around it, held one at a time.
+  // does not depend on the rest: stop to stop, each section is timed on the
+  // run of the two stops around it, its seconds counted from its own start
+  // (the whole run counts them from the first station).
   corsa_minima tratto;
   std::size_t fermata = 0;
   std::vector<int32_t> posizioni;
