@@ -25,87 +25,56 @@ parametri_marcia tondi() {
 }
 
 TEST(Marcia, CasiCalcolatiAMano) {
+  struct tratto {
+    int32_t da, a, kmh;
+  };
   struct caso {
     std::string nome;
-    dati_marcia d;
     int32_t da, a;
     std::vector<int32_t> fermate;
     int32_t punto;  // where the time is checked besides the end
     double al_punto, alla_fine;
+    std::vector<tratto> limiti;
+    std::vector<rallentamento_marcia> rallentamenti = {};
+    int32_t vetture = 0;
+    int32_t percentuale_frenata = 100;
   };
-  std::vector<caso> casi;
-  {
-    // 72 km/h = 20 m/s: 400 m and 40 s to reach it, as many to stop, 1200 m
-    // at 20 m/s between.
-    caso c{"limite costante", {}, 0, 2000, {}, 400, 40.0, 140.0};
-    limite(c.d, 0, 2050, 72);
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // 20 m/s to 1000 m, then 10 m/s: up in 400 m (40 s), 300 m at 20 m/s
-    // (15 s), down to 10 m/s in 300 m (20 s), 1900 m at 10 m/s (190 s),
-    // the stop in 100 m (20 s).
-    caso c{"un cambio di limite", {}, 0, 3000, {}, 1000, 75.0, 285.0};
-    limite(c.d, 0, 1000, 72);
-    limite(c.d, 1000, 3050, 36);
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // A 36 km/h slowdown from 2000 to 2500 m and 4 cars (100 m): 10 m/s
-    // held to 2600 m. Up 40 s, 1300 m at 20 m/s (65 s), down 20 s, 600 m at
-    // 10 m/s (60 s), up again 300 m (20 s), 1700 m at 20 m/s (85 s), stop
-    // 40 s.
-    caso c{"un rallentamento", {}, 0, 5000, {}, 2600, 185.0, 330.0};
-    limite(c.d, 0, 5050, 72);
-    c.d.rallentamenti.push_back({2000, 2500, 36});
-    c.d.vetture = 4;
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // The same slowdown with a second one inside it at its speed and a third
-    // over both at the line's speed: nothing changes.
-    caso c{"rallentamenti sovrapposti", {}, 0, 5000, {}, 2600, 185.0, 330.0};
-    limite(c.d, 0, 5050, 72);
-    c.d.rallentamenti = {{2000, 2500, 36}, {2300, 2400, 36}, {1000, 3000, 72}};
-    c.d.vetture = 4;
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // A stop halfway: two runs of 2000 m, 140 s each.
-    caso c{"una fermata", {}, 0, 4000, {2000}, 2000, 140.0, 280.0};
-    limite(c.d, 0, 4050, 72);
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // Too short to reach the limit: up to 10 m/s in 100 m (20 s), down in
-    // 100 m (20 s).
-    caso c{"senza tratto costante", {}, 0, 200, {}, 100, 20.0, 40.0};
-    limite(c.d, 0, 250, 72);
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
-  {
-    // 120 % braked weight brakes at 0.6 m/s²: the stop from 20 m/s takes
-    // 333.3 m and 33.3 s; 1266.7 m at 20 m/s (63.3 s).
-    caso c{"frenatura dalla percentuale", {}, 0, 2000, {}, 400, 40.0, 40.0 + 1266.6667 / 20 + 100.0 / 3};
-    limite(c.d, 0, 2050, 72);
-    c.d.percentuale_frenata = 120;
-    casi.push_back(c);
-  }
-  {
-    // Starting from metre 1000 of the line: the same run as the first case.
-    caso c{"da un punto della linea", {}, 1000, 3000, {}, 1400, 40.0, 140.0};
-    limite(c.d, 0, 3050, 72);
-    c.d.percentuale_frenata = 100;
-    casi.push_back(c);
-  }
+  const std::vector<caso> casi = {
+      // 72 km/h = 20 m/s: 400 m and 40 s to reach it, as many to stop, 1200 m
+      // at 20 m/s between.
+      {"limite costante", 0, 2000, {}, 400, 40.0, 140.0, {{0, 2050, 72}}},
+      // 20 m/s to 1000 m, then 10 m/s: up in 400 m (40 s), 300 m at 20 m/s
+      // (15 s), down to 10 m/s in 300 m (20 s), 1900 m at 10 m/s (190 s),
+      // the stop in 100 m (20 s).
+      {"un cambio di limite", 0, 3000, {}, 1000, 75.0, 285.0, {{0, 1000, 72}, {1000, 3050, 36}}},
+      // A 36 km/h slowdown from 2000 to 2500 m and 4 cars (100 m): 10 m/s
+      // held to 2600 m. Up 40 s, 1300 m at 20 m/s (65 s), down 20 s, 600 m at
+      // 10 m/s (60 s), up again 300 m (20 s), 1700 m at 20 m/s (85 s), stop
+      // 40 s.
+      {"un rallentamento", 0, 5000, {}, 2600, 185.0, 330.0, {{0, 5050, 72}}, {{2000, 2500, 36}}, 4},
+      // The same slowdown with a second one inside it at its speed and a third
+      // over both at the line's speed: nothing changes.
+      {"rallentamenti sovrapposti", 0, 5000, {}, 2600, 185.0, 330.0, {{0, 5050, 72}},
+       {{2000, 2500, 36}, {2300, 2400, 36}, {1000, 3000, 72}}, 4},
+      // A stop halfway: two runs of 2000 m, 140 s each.
+      {"una fermata", 0, 4000, {2000}, 2000, 140.0, 280.0, {{0, 4050, 72}}},
+      // Too short to reach the limit: up to 10 m/s in 100 m (20 s), down in
+      // 100 m (20 s).
+      {"senza tratto costante", 0, 200, {}, 100, 20.0, 40.0, {{0, 250, 72}}},
+      // 120 % braked weight brakes at 0.6 m/s²: the stop from 20 m/s takes
+      // 333.3 m and 33.3 s; 1266.7 m at 20 m/s (63.3 s).
+      {"frenatura dalla percentuale", 0, 2000, {}, 400, 40.0, 40.0 + 1266.6667 / 20 + 100.0 / 3, {{0, 2050, 72}}, {},
+       0, 120},
+      // Starting from metre 1000 of the line: the same run as the first case.
+      {"da un punto della linea", 1000, 3000, {}, 1400, 40.0, 140.0, {{0, 3050, 72}}},
+  };
   for (const caso& c : casi) {
-    const corsa_minima r = corsa_piu_breve(c.d, c.da, c.a, c.fermate, tondi());
+    dati_marcia d;
+    for (const tratto& t : c.limiti) limite(d, t.da, t.a, t.kmh);
+    d.rallentamenti = c.rallentamenti;
+    d.vetture = c.vetture;
+    d.percentuale_frenata = c.percentuale_frenata;
+    const corsa_minima r = corsa_piu_breve(d, c.da, c.a, c.fermate, tondi());
     EXPECT_NEAR(r.tempo_a(c.punto), c.al_punto, 0.01) << c.nome;
     EXPECT_NEAR(r.tempo_a(c.a), c.alla_fine, 0.01) << c.nome;
     for (std::size_t i = 0; i < r.velocita.size(); ++i) {

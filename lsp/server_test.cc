@@ -62,6 +62,19 @@ class server_lsp : public ::testing::Test {
     return l;
   }
 
+  // The train opened alone, compiled clean with the line on disk.
+  void apri_il_treno_pulito(prova::cliente_lsp& c) {
+    apri(c, uri_treno, treno);
+    EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  }
+
+  // The train's version 1 diagnosed again with the signal at 7200 m under a
+  // sign of the line: fault 16, the train's.
+  void il_segnale_coperto_e_del_treno(prova::cliente_lsp& c) {
+    const json d = diagnostiche_versione(c, uri_treno, 1);
+    EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  }
+
   prova::cartella_temporanea cartella;
   std::string linea = prova::linea_incorporata_utf8();
   std::string treno = prova::treno_incorporato_utf8();
@@ -205,8 +218,7 @@ TEST_F(server_lsp, UnGuastoVaAllaRigaConIlSuoCodiceEDiventaErroreConSevero) {
 TEST_F(server_lsp, LaLineaApertaContaSulFileEIGuastiDellaLineaVannoAllaLinea) {
   prova::cliente_lsp c;
   c.inizializza();
-  apri(c, uri_treno, treno);
-  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  apri_il_treno_pulito(c);
   // The line opened with a gradient out of range: its buffer, not the file,
   // is compiled with the train.
   std::string l = linea;
@@ -406,8 +418,7 @@ TEST_F(server_lsp, UnMessaggioMalformatoOUnMetodoSconosciutoNonFermanoIlServer) 
   c.notifica("textDocument/didOpen", {{"textDocument", "rotto"}});  // a notification gets no answer
   c.notifica("$/qualcosa", json::object());
   // Still serving.
-  apri(c, uri_treno, treno);
-  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  apri_il_treno_pulito(c);
   const json s = c.chiedi("textDocument/documentSymbol", documento(uri_treno)).value();
   EXPECT_TRUE(s["result"].is_array());
   for (const json& m : c.non_presi()) EXPECT_FALSE(m.contains("error")) << m.dump();
@@ -471,14 +482,12 @@ TEST_F(server_lsp, LaCompilazioneEQuellaDelComandoConLaPianta) {
 TEST_F(server_lsp, ChiusaLaLineaSiRicompilaIlTrenoConQuellaSulDisco) {
   prova::cliente_lsp c;
   c.inizializza();
-  apri(c, uri_treno, treno);
-  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  apri_il_treno_pulito(c);
   // The line, unsaved, with a sign on the cell of a signal of the train:
   // the signal's fault 16 is the train's.
   const std::string con_cartello = linea_con_cartello_sul_segnale();
   apri(c, uri_linea, con_cartello);
-  const json d = diagnostiche_versione(c, uri_treno, 1);
-  EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  il_segnale_coperto_e_del_treno(c);
   c.notifica("textDocument/didClose", documento(uri_linea));
   EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
   EXPECT_EQ(c.chiudi(), 0);
@@ -541,8 +550,7 @@ TEST_F(server_lsp, RiferimentiDiUnaStazioneESimboliDellArea) {
 TEST_F(server_lsp, UnaLineaCambiataSulDiscoSiRicompilaAllaRichiestaSeguente) {
   prova::cliente_lsp c;
   c.inizializza();
-  apri(c, uri_treno, treno);
-  EXPECT_EQ(diagnostiche_versione(c, uri_treno, 1), json::array());
+  apri_il_treno_pulito(c);
   // The line on disk gets a sign on the cell of a signal of the train; the
   // editor watches no files and the train is not edited.
   const std::string con_cartello = linea_con_cartello_sul_segnale();
@@ -550,8 +558,7 @@ TEST_F(server_lsp, UnaLineaCambiataSulDiscoSiRicompilaAllaRichiestaSeguente) {
   std::filesystem::last_write_time(cartella.file("linea.txt"),
                                    std::filesystem::last_write_time(cartella.file("linea.txt")) + std::chrono::seconds(2));
   c.chiedi("textDocument/documentSymbol", documento(uri_treno));
-  const json d = diagnostiche_versione(c, uri_treno, 1);
-  EXPECT_NE(d.dump().find("\"code\":16"), std::string::npos) << d.dump(1);
+  il_segnale_coperto_e_del_treno(c);
   EXPECT_EQ(c.chiudi(), 0);
 }
 
