@@ -1,6 +1,7 @@
 #include "compiler/parole.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -291,22 +292,31 @@ bool forma_scritta(const record_descrizione& r, std::string_view campo) {
 
 namespace {
 
-// Edits between a and b, or more than `massimo` as soon as that is sure.
+// Edits between a and b when they are at most `massimo` (a keyword's
+// form, so b is short), or more than `massimo`. Only the cells within
+// `massimo` of the diagonal can stay within it: the rest count as beyond.
 std::size_t distanza(std::string_view a, std::string_view b, std::size_t massimo) {
-  if (a.size() > b.size() + massimo || b.size() > a.size() + massimo) return massimo + 1;
-  std::vector<std::size_t> riga(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) riga[j] = j;
+  constexpr std::size_t kMassimoB = 63;
+  const std::size_t oltre = massimo + 1;
+  if (a.size() > b.size() + massimo || b.size() > a.size() + massimo || b.size() > kMassimoB) return oltre;
+  std::array<std::size_t, kMassimoB + 1> riga;
+  for (std::size_t j = 0; j <= b.size(); ++j) riga[j] = std::min(j, oltre);
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonale = riga[0];
-    riga[0] = i;
-    std::size_t minimo = riga[0];
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t sopra = riga[j];
-      riga[j] = std::min({riga[j] + 1, riga[j - 1] + 1, diagonale + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    const std::size_t da = i > massimo ? i - massimo : 1;
+    const std::size_t fino = std::min(b.size(), i + massimo);
+    // riga[da - 1] is the row above's; left of the band the new row is beyond.
+    std::size_t diagonale = riga[da - 1];
+    std::size_t sinistra = da == 1 ? std::min(i, oltre) : oltre;
+    riga[da - 1] = sinistra;
+    std::size_t minimo = sinistra;
+    for (std::size_t j = da; j <= fino; ++j) {
+      const std::size_t sopra = riga[j];  // right of the last row's band: still beyond from the first
+      const std::size_t v = std::min({sopra + 1, sinistra + 1, diagonale + (a[i - 1] == b[j - 1] ? 0 : 1), oltre});
       diagonale = sopra;
-      minimo = std::min(minimo, riga[j]);
+      riga[j] = sinistra = v;
+      minimo = std::min(minimo, v);
     }
-    if (minimo > massimo) return massimo + 1;
+    if (minimo >= oltre) return oltre;
   }
   return riga[b.size()];
 }

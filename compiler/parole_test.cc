@@ -68,5 +68,39 @@ TEST(Parole, RecordDiLineaETreno) {
   }
 }
 
+// The nearest written form within two edits of a byte, at either end of a
+// form, of the shortest and of the longest; three edits suggest nothing.
+TEST(Parole, FormaVicina) {
+  struct caso {
+    L file;
+    std::string campo;
+    const char* forma;  // nullptr: nothing suggested
+  } casi[] = {
+      {L::treno, "stazone", "stazione"},                   // one deleted
+      {L::treno, "stzone", "stazione"},                    // two deleted
+      {L::treno, "stzne", nullptr},                        // three
+      {L::treno, "  sTAZIONEXX ", "stazione"},             // blanks, case, two added at the end
+      {L::treno, "xxazione", "stazione"},                  // two replaced at the start
+      {L::treno, "xxxzione", nullptr},
+      {L::treno, "tsazione", "stazione"},                  // two swapped: two edits
+      {L::linea, "ripetizione segnali 4 codicixy", "ripetizione segnali 4 codici"},
+      {L::linea, "ripetizione segnali 4 codxyz", nullptr},
+      {L::linea, "xripetizione segnali 9 codici", "ripetizione segnali 9 codici"},
+      {L::linea, "pendnza", "pendenza"},
+      {L::treno, "pendnza", nullptr},                      // a keyword of the other file
+      {L::linea, std::string(200, 'p'), nullptr},
+      {L::linea, "", nullptr},
+  };
+  for (const caso& c : casi) {
+    const char* f = forma_vicina(c.file, c.campo);
+    if (c.forma == nullptr) {
+      EXPECT_EQ(f, nullptr) << '"' << c.campo << "\" suggests " << (f ? f : "");
+    } else {
+      ASSERT_NE(f, nullptr) << '"' << c.campo << '"';
+      EXPECT_STREQ(f, c.forma) << '"' << c.campo << '"';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scenario
