@@ -22,17 +22,27 @@ void metti_escape_unicode(std::string& s, char32_t c, std::string_view barra = "
 // `t` with its control characters, and the invisible ones that turn a
 // line's direction, as escapes; a line break kept as it is when `a_capo`.
 void metti_mostrabile(std::string& fuori, std::string_view t, bool a_capo) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  std::size_t i = 0;
+  while (i < t.size()) {
+    // Printable ASCII and tabs, most of any text, go across as a run.
+    std::size_t j = i;
+    while (j < t.size() && ((t[j] >= 0x20 && t[j] < 0x7F) || t[j] == '\t')) ++j;
+    fuori.append(t, i, j - i);
+    if (j == t.size()) return;
+    i = j;
     const auto c = static_cast<unsigned char>(t[i]);
     char32_t punto = 0;
     if (const std::size_t l = controllo_unicode(t, i, punto); l > 0) {
       metti_escape_unicode(fuori, punto);
-      i += l - 1;
-    } else if ((a_capo && c == '\n') || !di_controllo(c)) {
+      i += l;
+      continue;
+    }
+    if ((a_capo && c == '\n') || !di_controllo(c)) {
       fuori += static_cast<char>(c);
     } else {
       metti_escape(fuori, c);
     }
+    ++i;
   }
 }
 

@@ -37,6 +37,8 @@ TEST(Mostra, IControlliDiDirezioneSonoScrittiComeSonoCodificati) {
     EXPECT_EQ(terminale.str(), k.fuori + "\n");
   }
   EXPECT_EQ(mostrabile("\x1b]0;x\x07\xE2\x80\xAE"), "\\x1b]0;x\\x07\\u202e");
+  // A tab stays; DEL and a line break outside a terminal's lines do not.
+  EXPECT_EQ(mostrabile("a\tb\x7F\nc\x01"), "a\tb\\x7f\\x0ac\\x01");
   // JSON keeps the character, escaped: a reader gets the name back.
   EXPECT_EQ(testo_json(json("a\xE2\x80\xAE" "b")), "\"a\\u202eb\"");
   EXPECT_EQ(json::parse(testo_json(json("a\xE2\x80\xAE" "b"))).get<std::string>(), "a\xE2\x80\xAE" "b");

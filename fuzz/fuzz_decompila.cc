@@ -100,12 +100,6 @@ class piattaforma_decompila : public piattaforma_memoria {
 
 }  // namespace
 
-// Each input allocates a thousand blocks and more, and AddressSanitizer
-// stored each one's stack: a sixth of the time. A find still stops on the
-// faulty access with its stack, and its input is kept; its blocks' stacks
-// come back with ASAN_OPTIONS=malloc_context_size=30 when it is run again.
-extern "C" const char* __asan_default_options() { return "malloc_context_size=0"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   if (n == 0) return 0;
   const bool danneggia = dati[0] & 1;
