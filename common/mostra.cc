@@ -5,6 +5,9 @@ namespace {
 
 bool di_controllo(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
 
+// ASCII that is shown as it is.
+bool semplice(char c) { return static_cast<unsigned char>(c) < 0x80 && !di_controllo(static_cast<unsigned char>(c)); }
+
 void metti_escape(std::string& s, unsigned char c) {
   constexpr char kCifre[] = "0123456789abcdef";
   s += "\\x";
@@ -26,7 +29,7 @@ void metti_mostrabile(std::string& fuori, std::string_view t, bool a_capo) {
   while (i < t.size()) {
     // Printable ASCII and tabs, most of any text, go across as a run.
     std::size_t j = i;
-    while (j < t.size() && ((t[j] >= 0x20 && t[j] < 0x7F) || t[j] == '\t')) ++j;
+    while (j < t.size() && semplice(t[j])) ++j;
     fuori.append(t, i, j - i);
     if (j == t.size()) return;
     i = j;

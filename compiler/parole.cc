@@ -295,8 +295,20 @@ namespace {
 // Edits between a and b when they are at most `massimo` (a keyword's
 // form, so b is short), or more than `massimo`. Only the cells within
 // `massimo` of the diagonal can stay within it: the rest count as beyond.
+constexpr std::size_t kFormaPiuLunga = 63;
+
+constexpr bool forme_corte() {
+  for (const record_descrizione& r : kRecord) {
+    for (const char* f : r.forme) {
+      if (std::string_view(f).size() > kFormaPiuLunga) return false;
+    }
+  }
+  return true;
+}
+static_assert(forme_corte(), "the edit distance keeps a row of a form on the stack");
+
 std::size_t distanza(std::string_view a, std::string_view b, std::size_t massimo) {
-  constexpr std::size_t kMassimoB = 63;
+  constexpr std::size_t kMassimoB = kFormaPiuLunga;
   const std::size_t oltre = massimo + 1;
   if (a.size() > b.size() + massimo || b.size() > a.size() + massimo || b.size() > kMassimoB) return oltre;
   std::array<std::size_t, kMassimoB + 1> riga;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   // line of both texts against every keyword, it was a twentieth of a run);
   // any other system failure breaks the check below.
   if (e.fine == conclusione::sistema && !descrizioni_scambiate(linea, treno).empty()) {
-    VERIFICA(e.fine == conclusione::sistema && e.scritti.empty() && p.file.empty());
+    VERIFICA(e.scritti.empty() && p.file.empty());
     VERIFICA(e.m.guasti.empty() && e.m.avvisi.empty());
     return 0;
   }
