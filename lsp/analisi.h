@@ -38,6 +38,14 @@ struct documento {
   std::vector<riga_descrizione> righe;
 };
 
+// An edit of a document, for formatting and for quick fixes alike.
+struct sostituzione {
+  int riga = 0;
+  std::size_t da = 0, a = 0;  // from byte `da` of `riga` to byte `a` of `riga_fine`
+  std::string testo;
+  int riga_fine = -1;  // -1: `riga`
+};
+
 // Which description a text is (the pair rule's first half): a line
 // description when a line's first field holds "lunghezza" and "percorso" (the
 // line's length record); otherwise the one whose records its lines' first

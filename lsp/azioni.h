@@ -21,18 +21,11 @@ struct diagnostica_ricevuta {
   std::string messaggio;
 };
 
-struct sostituzione_azione {
-  int riga = 0;
-  std::size_t da = 0, a = 0;  // from byte `da` of `riga` to byte `a` of `riga_fine`
-  std::string testo;
-  int riga_fine = -1;  // -1: `riga`
-};
-
 struct azione {
   std::string titolo;
   bool preferita = false;
   int diagnostica = -1;  // the index of the diagnostic it fixes, -1 for none
-  std::vector<sostituzione_azione> modifiche;
+  std::vector<sostituzione> modifiche;
 };
 
 // The fixes for lines `prima` to `ultima`: the keyword the "parola" warning

@@ -19,7 +19,7 @@ std::string applica(const std::string& testo, const azione& a) {
     if (fine == std::string::npos) break;
     inizio = fine + 2;
   }
-  for (const sostituzione_azione& m : a.modifiche) {
+  for (const sostituzione& m : a.modifiche) {
     righe.at(static_cast<std::size_t>(m.riga)).replace(m.da, m.a - m.da, m.testo);
   }
   std::string r;
@@ -72,10 +72,10 @@ TEST(azioni, OgniCorrezioneDaIlTestoGiusto) {
 std::string applica_tutto(const std::string& testo, const azione& a) {
   std::vector<std::size_t> inizi = {0};
   for (std::size_t i = testo.find("\r\n"); i != std::string::npos; i = testo.find("\r\n", i + 2)) inizi.push_back(i + 2);
-  std::vector<sostituzione_azione> m = a.modifiche;
+  std::vector<sostituzione> m = a.modifiche;
   std::sort(m.begin(), m.end(), [](const auto& x, const auto& y) { return x.riga > y.riga; });
   std::string r = testo;
-  for (const sostituzione_azione& x : m) {
+  for (const sostituzione& x : m) {
     const std::size_t da = inizi.at(static_cast<std::size_t>(x.riga)) + x.da;
     const std::size_t a = inizi.at(static_cast<std::size_t>(x.riga_fine < 0 ? x.riga : x.riga_fine)) + x.a;
     r.replace(da, a - da, x.testo);

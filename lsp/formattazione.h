@@ -16,12 +16,6 @@
 
 namespace scenario::lsp {
 
-struct sostituzione {
-  int riga = 0;
-  std::size_t da = 0, a = 0;  // bytes of the line
-  std::string testo;
-};
-
 // The edits that format the document, one per changed line.
 std::vector<sostituzione> formatta(const documento& d);
 

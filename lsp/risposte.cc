@@ -105,7 +105,11 @@ json simboli_json(const std::vector<simbolo>& s, const righe_client& r) {
 
 json sostituzioni_json(const std::vector<sostituzione>& s, const righe_client& r) {
   json a = json::array();
-  for (const sostituzione& x : s) a.push_back({{"range", r.intervallo_json(x.riga, x.da, x.a)}, {"newText", x.testo}});
+  for (const sostituzione& x : s) {
+    const int fine = x.riga_fine < 0 ? x.riga : x.riga_fine;
+    a.push_back({{"range", {{"start", r.posizione_json(x.riga, x.da)}, {"end", r.posizione_json(fine, x.a)}}},
+                 {"newText", x.testo}});
+  }
   return a;
 }
 
@@ -116,13 +120,7 @@ namespace scenario::lsp {
 json azioni_json(const std::vector<azione>& a, const std::string& uri, const righe_client& r, const json& diagnostiche) {
   json v = json::array();
   for (const azione& x : a) {
-    json modifiche = json::array();
-    for (const sostituzione_azione& m : x.modifiche) {
-      const int fine = m.riga_fine < 0 ? m.riga : m.riga_fine;
-      modifiche.push_back({{"range", {{"start", r.posizione_json(m.riga, m.da)}, {"end", r.posizione_json(fine, m.a)}}},
-                           {"newText", m.testo}});
-    }
-    json j = {{"title", x.titolo}, {"kind", "quickfix"}, {"edit", {{"changes", {{uri, modifiche}}}}}};
+    json j = {{"title", x.titolo}, {"kind", "quickfix"}, {"edit", {{"changes", {{uri, sostituzioni_json(x.modifiche, r)}}}}}};
     if (x.preferita) j["isPreferred"] = true;
     if (x.diagnostica >= 0 && static_cast<std::size_t>(x.diagnostica) < diagnostiche.size()) {
       j["diagnostics"] = json::array({diagnostiche[static_cast<std::size_t>(x.diagnostica)]});

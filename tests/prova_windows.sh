@@ -27,10 +27,30 @@ trap wine_fine EXIT
 wine_avvia
 avviato=$(secondi)
 
-# Now and then a Windows program dies under Wine as it starts, before any
-# of its code runs (no output at all); a test is therefore tried up to three
-# times, and one that fails three times fails the run.
-ctest --test-dir build-win --output-on-failure --repeat until-pass:3
+# The suite runs as one Windows process: a process a test, as ctest runs
+# them, costs Wine about a second each, nine tenths of the time. Now and then
+# a Windows program dies under Wine as it starts, before any of its code runs
+# (no output at all); a run that fails is therefore tried again, on the tests
+# it names as failed or whole if it names none, up to three runs in all, and
+# a test that fails in all three fails the check.
+prova_suite() {
+  local filtro='*' giro uscita falliti
+  for giro in 1 2 3; do
+    uscita=$(mktemp)
+    if (cd build-win && "$WINE" ./scenario_tests.exe --gtest_brief=1 "--gtest_filter=$filtro") >"$uscita" 2>&1; then
+      cat "$uscita"
+      rm -f "$uscita"
+      return 0
+    fi
+    cat "$uscita"
+    falliti=$(tr -d '\r' <"$uscita" | sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' | sort -u | paste -sd: -)
+    rm -f "$uscita"
+    echo "prova_windows: run $giro of the suite failed${falliti:+ in $falliti}"
+    [ -n "$falliti" ] && filtro=$falliti
+  done
+  return 1
+}
+prova_suite
 provato=$(secondi)
 tests/wine_confronto.sh --completo "$programma_linux" build-win/genera_scenario.exe
 confrontato=$(secondi)
