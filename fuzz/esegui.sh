@@ -11,7 +11,10 @@ cd "$(dirname "$0")/.."
 secondi="${1:-60}"
 cxx="${CXX_FUZZ:-clang++-14}"
 
-CXX="$cxx" cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Line tables are all a report needs to name its file and line, and much
+# cheaper to build than full debug information.
+CXX="$cxx" cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build build-fuzz -j2
 
 lavoro="$(mktemp -d)"

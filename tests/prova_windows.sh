@@ -15,7 +15,10 @@ secondi() { date +%s.%N; }
 durata() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f s", b - a }'; }
 inizio=$(secondi)
 
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+# Without debug information: the package's programs are stripped of it, the
+# code is the same with it or without, and writing it was a third of the
+# build's time.
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 cmake --build build-win -j2
 compilato=$(secondi)
 
