@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,11 @@ void pianta(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruit
 void strisce(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
              const std::vector<int>& stazioni);
 
+// A strip's opening at the page's height: its group `id`, its frame of
+// class `fondo` and height `h`, its name and its unit lines under it, the
+// texts given as SVG already. The strip's drawing closes the group.
+void apri_striscia(pagina& p, const std::string& id, const char* fondo, double h, const std::string& nome_svg,
+                   std::initializer_list<std::string_view> unita_svg);
 // The least running time's strip (chart/striscia_marcia.cc).
 void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni);
 // The same run for the view, as JSON: {"punti": [[metre, limit km/h, speed

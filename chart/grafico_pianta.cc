@@ -308,12 +308,7 @@ void barra_scala(pagina& p, const vista& w, double alto) {
 void pianta(pagina& p, const dati_grafico& d, const std::vector<curva_ricostruita>& curve,
             const std::vector<int>& stazioni) {
   const double alto = p.y;
-  p.s += "<g id=\"pianta\">\n";
-  p.s += "<rect class=\"fondo-pianta\" x=\"" + num(p.x0) + "\" y=\"" + num(alto) + "\" width=\"" + num(p.larghezza) +
-         "\" height=\"" + num(kAltezza) + "\"/>\n";
-  p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">Pianta</text>\n";
-  p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(alto + 27) + "\">ruotata: l'inizio</text>\n";
-  p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(alto + 39) + "\">a sinistra</text>\n";
+  apri_striscia(p, "pianta", "fondo-pianta", kAltezza, "Pianta", {"ruotata: l'inizio", "a sinistra"});
   const std::size_t n = d.piano ? static_cast<std::size_t>(std::max<int64_t>(0, d.piano->metri())) : 0;
   campione c = misura(p, n);
   const punti_piano pp = n == 0 ? punti_piano() : punti_piano(*d.piano, metri_richiesti(d, curve, stazioni, c, n));

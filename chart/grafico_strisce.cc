@@ -35,17 +35,35 @@ void per_cella_visibile(const pagina& p, const std::vector<cella>& celle,
   }
 }
 
+}  // namespace
+
+void apri_striscia(pagina& p, const std::string& id, const char* fondo, double h, const std::string& nome_svg,
+                   std::initializer_list<std::string_view> unita_svg) {
+  const double alto = p.y;
+  p.s += "<g id=\"" + id + "\">\n";
+  p.s += std::string("<rect class=\"") + fondo + "\" x=\"" + num(p.x0) + "\" y=\"" + num(alto) + "\" width=\"" +
+         num(p.larghezza) + "\" height=\"" + num(h) + "\"/>\n";
+  p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">" + nome_svg + "</text>\n";
+  double y = alto + 27;
+  for (std::string_view u : unita_svg) {
+    p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(y) + "\">";
+    p.s += u;
+    p.s += "</text>\n";
+    y += 12;
+  }
+}
+
+namespace {
+
 // One strip: its frame with name and unit, what `corpo` draws from the
 // strip's top, then the gap to the next strip.
 void striscia(pagina& p, double h, const std::string& nome, const std::string& unita, const std::string& id,
               const std::function<void(double)>& corpo) {
   const double alto = p.y;
-  p.s += "<g id=\"" + id + "\">\n";
-  p.s += "<rect class=\"fondo\" x=\"" + num(p.x0) + "\" y=\"" + num(alto) + "\" width=\"" + num(p.larghezza) +
-         "\" height=\"" + num(h) + "\"/>\n";
-  p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">" + svg::testo(nome) + "</text>\n";
-  if (!unita.empty()) {
-    p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(alto + 27) + "\">" + svg::testo(unita) + "</text>\n";
+  if (unita.empty()) {
+    apri_striscia(p, id, "fondo", h, svg::testo(nome), {});
+  } else {
+    apri_striscia(p, id, "fondo", h, svg::testo(nome), {svg::testo(unita)});
   }
   corpo(alto);
   p.s += "</g>\n";

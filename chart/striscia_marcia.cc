@@ -295,11 +295,7 @@ std::string json_marcia(const dati_grafico& d, const std::vector<int>& stazioni)
 void striscia_marcia(pagina& p, const dati_grafico& d, const std::vector<int>& stazioni) {
   const double h = 110;
   const double alto = p.y;
-  p.s += "<g id=\"striscia-marcia\">\n";
-  p.s += "<rect class=\"fondo\" x=\"" + num(p.x0) + "\" y=\"" + num(alto) + "\" width=\"" + num(p.larghezza) +
-         "\" height=\"" + num(h) + "\"/>\n";
-  p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">Marcia più veloce</text>\n";
-  p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(alto + 27) + "\">km/h; margini dell'orario</text>\n";
+  apri_striscia(p, "striscia-marcia", "fondo", h, "Marcia più veloce", {"km/h; margini dell'orario"});
 
   const modello m = modello_per_marcia(d, stazioni);
   const analisi_orario o = analizza_orario(m);
