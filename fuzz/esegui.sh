@@ -38,7 +38,19 @@ semi_dei_test() {
     esac
   done
 }
-for t in $(ls fuzz/corpus); do
+# One target on its own core: the targets run side by side, as many at once
+# as there are cores (FUZZ_PARALLELI), each for the whole time, and their
+# results are told in order when all have ended.
+paralleli="${FUZZ_PARALLELI:-$(nproc)}"
+prova() {
+  local t="$1" r=0
+  (cd "$lavoro/$t/trovati" && "$radice/build-fuzz/fuzz_$t" \
+      -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$lavoro/$t/corpus" "${semi[@]}" >"$lavoro/$t.log" 2>&1) || r=$?
+  echo "$r" >"$lavoro/$t.esito"
+}
+bersagli=($(ls fuzz/corpus))
+for t in "${bersagli[@]}"; do
   mkdir -p "$lavoro/$t/corpus" "$lavoro/$t/trovati"
   semi=("$radice/fuzz/corpus/$t")
   [ -d "tests/fixtures/fuzz/$t" ] && semi+=("$radice/tests/fixtures/fuzz/$t")
@@ -50,9 +62,13 @@ for t in $(ls fuzz/corpus); do
   esac
   semi_dei_test "$t"
   echo "fuzz: $t for ${secondi}s, from $(ls "${semi[@]}" "$lavoro/$t/corpus" | grep -vc -e '^$' -e ':$') seeds"
-  if ! (cd "$lavoro/$t/trovati" && "$radice/build-fuzz/fuzz_$t" \
-          -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-          "$lavoro/$t/corpus" "${semi[@]}" >"$lavoro/$t.log" 2>&1); then
+  while [ "$(jobs -rp | wc -l)" -ge "$paralleli" ]; do wait -n || true; done
+  prova "$t" &
+done
+wait
+for t in "${bersagli[@]}"; do
+  echo "fuzz: $t"
+  if [ "$(cat "$lavoro/$t.esito" 2>/dev/null)" != 0 ]; then
     echo "fuzz: $t FAILED; its input is in $lavoro/$t/trovati:"
     ls "$lavoro/$t/trovati"
     grep -E 'ERROR|violated|escaped|runtime error|timeout|SUMMARY' "$lavoro/$t.log" | head -20
