@@ -87,8 +87,9 @@ void strisce(pagina& p, const dati_grafico& d, const std::vector<curva_ricostrui
              const std::vector<int>& stazioni);
 
 // A strip's opening at the page's height: its group `id`, its frame of
-// class `fondo` and height `h`, its name and its unit lines under it, the
-// texts given as SVG already. The strip's drawing closes the group.
+// class `fondo` and height `h`, its name and its unit lines under it (an
+// empty one is left out), the texts given as SVG already. The strip's
+// drawing closes the group.
 void apri_striscia(pagina& p, const std::string& id, const char* fondo, double h, const std::string& nome_svg,
                    std::initializer_list<std::string_view> unita_svg);
 // The least running time's strip (chart/striscia_marcia.cc).

@@ -46,6 +46,7 @@ void apri_striscia(pagina& p, const std::string& id, const char* fondo, double h
   p.s += "<text class=\"nome-striscia\" x=\"8\" y=\"" + num(alto + 14) + "\">" + nome_svg + "</text>\n";
   double y = alto + 27;
   for (std::string_view u : unita_svg) {
+    if (u.empty()) continue;
     p.s += "<text class=\"unita\" x=\"8\" y=\"" + num(y) + "\">";
     p.s += u;
     p.s += "</text>\n";
@@ -60,11 +61,7 @@ namespace {
 void striscia(pagina& p, double h, const std::string& nome, const std::string& unita, const std::string& id,
               const std::function<void(double)>& corpo) {
   const double alto = p.y;
-  if (unita.empty()) {
-    apri_striscia(p, id, "fondo", h, svg::testo(nome), {});
-  } else {
-    apri_striscia(p, id, "fondo", h, svg::testo(nome), {svg::testo(unita)});
-  }
+  apri_striscia(p, id, "fondo", h, svg::testo(nome), {svg::testo(unita)});
   corpo(alto);
   p.s += "</g>\n";
   p.y += h + 6;

@@ -42,11 +42,13 @@ semi_dei_test() {
 # as there are cores (FUZZ_PARALLELI), each for the whole time, and their
 # results are told in order when all have ended.
 paralleli="${FUZZ_PARALLELI:-$(nproc)}"
+# prova TARGET SEED_FOLDER...
 prova() {
   local t="$1" r=0
+  shift
   (cd "$lavoro/$t/trovati" && "$radice/build-fuzz/fuzz_$t" \
       -max_total_time="$secondi" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$lavoro/$t/corpus" "${semi[@]}" >"$lavoro/$t.log" 2>&1) || r=$?
+      "$lavoro/$t/corpus" "$@" >"$lavoro/$t.log" 2>&1) || r=$?
   echo "$r" >"$lavoro/$t.esito"
 }
 bersagli=($(ls fuzz/corpus))
@@ -63,7 +65,7 @@ for t in "${bersagli[@]}"; do
   semi_dei_test "$t"
   echo "fuzz: $t for ${secondi}s, from $(ls "${semi[@]}" "$lavoro/$t/corpus" | grep -vc -e '^$' -e ':$') seeds"
   while [ "$(jobs -rp | wc -l)" -ge "$paralleli" ]; do wait -n || true; done
-  prova "$t" &
+  prova "$t" "${semi[@]}" &
 done
 wait
 for t in "${bersagli[@]}"; do

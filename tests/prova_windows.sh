@@ -16,7 +16,7 @@ durata() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f s", b - a }'; }
 inizio=$(secondi)
 
 # Without debug information: the package's programs are stripped of it, the
-# code is the same with it or without, and writing it was a third of the
+# code is the same with it or without, and writing it was a fifth of the
 # build's time.
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 cmake --build build-win -j2
@@ -31,21 +31,19 @@ wine_avvia
 avviato=$(secondi)
 
 # The suite runs as one Windows process: a process a test, as ctest runs
-# them, costs Wine about a second each, nine tenths of the time. Now and then
+# them, costs Wine about a second each, 422 s against 23 s. Now and then
 # a Windows program dies under Wine as it starts, before any of its code runs
 # (no output at all); a run that fails is therefore tried again, on the tests
 # it names as failed or whole if it names none, up to three runs in all, and
 # a test that fails in all three fails the check.
 prova_suite() {
-  local filtro='*' giro uscita falliti
+  local filtro='*' giro uscita falliti stato
   for giro in 1 2 3; do
     uscita=$(mktemp)
-    if (cd build-win && "$WINE" ./scenario_tests.exe --gtest_brief=1 "--gtest_filter=$filtro") >"$uscita" 2>&1; then
-      cat "$uscita"
-      rm -f "$uscita"
-      return 0
-    fi
+    stato=0
+    (cd build-win && "$WINE" ./scenario_tests.exe --gtest_brief=1 "--gtest_filter=$filtro") >"$uscita" 2>&1 || stato=$?
     cat "$uscita"
+    [ "$stato" -eq 0 ] && { rm -f "$uscita"; return 0; }
     falliti=$(tr -d '\r' <"$uscita" | sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' | sort -u | paste -sd: -)
     rm -f "$uscita"
     echo "prova_windows: run $giro of the suite failed${falliti:+ in $falliti}"
